@@ -1,0 +1,115 @@
+// Kolvanta.cpp: entry point, frame loop and the scene itself.
+//
+// Kolvanta shows one triangle (A, B, C) and one segment (Q, R) in space,
+// decides in every frame how the segment meets the triangle and says so in
+// two places: the triangle's colours in the OpenGL window and one message
+// per frame on standard output, in Serbian:
+//     "Nema preseka!"                                  no common point
+//     "Presek je tacka:" and the point                 one common point
+//     "Presek je duz:" and the ends of the piece       a common piece
+// Arrow keys turn the picture, a click on a handle of the left panel picks a
+// point, Q/A W/S E/D move it by 0.1, B runs the demonstration, Escape ends.
+//
+// This file holds the scene points with their display copies and results,
+// and main with the frame loop; everything else is in seminarski.cpp.
+#include "seminarski.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+
+// --- Scene ------------------------------------------------------------------------
+// Scene units. The defaults: the triangle in the plane z = 0 with its apex on
+// the y axis, the segment in the same plane one unit below the base, so the
+// program starts with no intersection. The display copies start as copies of
+// the points, which are defined first.
+
+bool Running = true;
+
+Point A(0, 5, 0);
+Point B(-5, -5, 0);
+Point C(5, -5, 0);
+Point Q(5, -6, 0);
+Point R(-5, -6, 0);
+
+Point AR(A);
+Point BR(B);
+Point CR(C);
+Point QR(Q);
+Point RR(R);
+
+Point T1;              // point of a result 1, first end of a result 2
+Point T2;              // second end of a result 2
+int StatusPreseka;     // last result, colours the next frame
+int DemoOn;            // demonstration running
+int DemoCount;         // frames done in the current demonstration phase
+unsigned int DemoStep; // demonstration phase
+
+// Triangle colours by result (0..255): apex A, corner B; corner C is white.
+static const double Colors[3][2][3] = {
+    {{0, 0, 255}, {0, 255, 255}},  // 0: blue, cyan
+    {{255, 255, 0}, {0, 255, 0}},  // 1: yellow, green
+    {{255, 0, 0}, {255, 127, 0}},  // 2: red, orange
+};
+
+int main() {
+    Initialize();
+    SetupControls();
+
+    while (Running) {
+        // 1. Clear, projection and camera.
+        SetupView();
+
+        // 2. The scene from its display copies, coloured by the last result:
+        //    filled triangle, white outline, white segment.
+        const double(*color)[3] = Colors[StatusPreseka];
+        BeginDraw(GL_POLYGON);
+        SetColor(color[0][0], color[0][1], color[0][2]);
+        Vertex(AR);
+        SetColor(color[1][0], color[1][1], color[1][2]);
+        Vertex(BR);
+        SetColor(255, 255, 255);
+        Vertex(CR);
+        EndDraw();
+
+        SetColor(255, 255, 255);
+        BeginDraw(GL_LINE_LOOP);
+        Vertex(AR);
+        Vertex(BR);
+        Vertex(CR);
+        EndDraw();
+
+        BeginDraw(GL_LINES);
+        Vertex(QR);
+        Vertex(RR);
+        EndDraw();
+
+        // 3. Intersection of the unrotated scene and its report.
+        StatusPreseka = Kolvanta(A, B, C, Q, R, &T1, &T2);
+        if (StatusPreseka == 0)
+            printf("Nema preseka!\n");
+        else if (StatusPreseka == 1)
+            printf("Presek je tacka:\n(%f, %f, %f)\n", T1.x, T1.y, T1.z);
+        else if (StatusPreseka == 2)
+            printf("Presek je duz:\n(%f, %f, %f) -> (%f, %f, %f)\n", T1.x, T1.y, T1.z, T2.x,
+                   T2.y, T2.z);
+
+        // 4. Overlay in front: the cursor first, so it stays over the panels.
+        DrawCursor();
+
+        // 5. Display copies and markers from the points and angles.
+        RefreshSystem();
+
+        // 6. The two panels.
+        DrawMenu1();
+        DrawMenu2();
+
+        // 7. One step of the demonstration.
+        if (DemoOn)
+            Demo();
+
+        // 8. Show the frame; input callbacks run here.
+        FinishDraw();
+    }
+    ExitProgram();
+}

@@ -1,0 +1,282 @@
+// glfw2.cpp: the version-2 window interface of glfw2.h, built on GLFW 3.
+//
+// One window at a time, its callbacks and input modes live in the state
+// below. GLFW 3's callbacks translate each event into its version-2 form and
+// hand it to the program's callback, if one is registered. Nothing here
+// prints: GLFW 3 reports errors only to an error callback, and we set none,
+// so a failure to start (no display) ends the program silently.
+#include "glfw2.h"
+
+#include <cmath>
+
+// The version-2 codes under names that GLFW 3's macros below cannot shadow.
+namespace {
+constexpr int V2Press = glfw2::GLFW_PRESS;
+constexpr int V2Release = glfw2::GLFW_RELEASE;
+constexpr int V2KeyEsc = glfw2::GLFW_KEY_ESC;
+constexpr int V2KeyUp = glfw2::GLFW_KEY_UP;
+constexpr int V2KeyDown = glfw2::GLFW_KEY_DOWN;
+constexpr int V2KeyLeft = glfw2::GLFW_KEY_LEFT;
+constexpr int V2KeyRight = glfw2::GLFW_KEY_RIGHT;
+constexpr int V2Fullscreen = glfw2::GLFW_FULLSCREEN;
+constexpr int V2Opened = glfw2::GLFW_OPENED;
+constexpr int V2FsaaSamples = glfw2::GLFW_FSAA_SAMPLES;
+constexpr int V2MouseCursor = glfw2::GLFW_MOUSE_CURSOR;
+constexpr int V2KeyRepeat = glfw2::GLFW_KEY_REPEAT;
+} // namespace
+
+#include <GLFW/glfw3.h>
+
+namespace {
+
+GLFWwindow* window = nullptr;  // the one window, or null while none is open
+int fsaaSamples = 0;           // multisample samples for the next window
+bool keyRepeat = false;        // deliver the system's key repeats as presses
+bool cursorDisabled = false;   // cursor hidden, position virtual
+glfw2::detail::VirtualCursor cursor; // the position the program sees, pixels
+
+glfw2::GLFWkeyfun keyCallback = nullptr;
+glfw2::GLFWmouseposfun mousePosCallback = nullptr;
+glfw2::GLFWmousebuttonfun mouseButtonCallback = nullptr;
+
+void OnKey(GLFWwindow*, int key3, int, int action3, int) {
+    if (keyCallback == nullptr)
+        return;
+    const int key = glfw2::detail::KeyFromGlfw3(key3);
+    const int action = glfw2::detail::ActionFromGlfw3(action3, keyRepeat);
+    if (key < 0 || action < 0)
+        return;
+    keyCallback(key, action);
+}
+
+void OnCursorPos(GLFWwindow*, double rawX, double rawY) {
+    const int oldX = cursor.X(), oldY = cursor.Y();
+    cursor.Move(rawX, rawY);
+    if (mousePosCallback == nullptr || (cursor.X() == oldX && cursor.Y() == oldY))
+        return;
+    mousePosCallback(cursor.X(), cursor.Y());
+}
+
+void OnMouseButton(GLFWwindow*, int button, int action3, int) {
+    if (mouseButtonCallback == nullptr)
+        return;
+    mouseButtonCallback(button, action3 == GLFW_PRESS ? V2Press : V2Release);
+}
+
+// Hides the cursor and makes the position virtual, or gives the cursor back.
+void ApplyCursorMode() {
+    if (window == nullptr)
+        return;
+    glfwSetInputMode(window, GLFW_CURSOR, cursorDisabled ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
+    // GLFW 3 may warp the cursor when the mode changes; that is no motion.
+    double rawX, rawY;
+    glfwGetCursorPos(window, &rawX, &rawY);
+    cursor.Resync(rawX, rawY);
+}
+
+// GLFW 3 wants "don't care" where version 2 took 0 for "let GLFW choose".
+int Bits(int bits) { return bits > 0 ? bits : GLFW_DONT_CARE; }
+
+} // namespace
+
+namespace glfw2 {
+
+// --- The plain arithmetic ------------------------------------------------------
+
+namespace detail {
+
+int KeyFromGlfw3(int key3) {
+    switch (key3) {
+    case GLFW_KEY_ESCAPE:
+        return V2KeyEsc;
+    case GLFW_KEY_UP:
+        return V2KeyUp;
+    case GLFW_KEY_DOWN:
+        return V2KeyDown;
+    case GLFW_KEY_LEFT:
+        return V2KeyLeft;
+    case GLFW_KEY_RIGHT:
+        return V2KeyRight;
+    default:
+        // GLFW 3 numbers its printable keys by their US character, with
+        // letters uppercase, exactly as version 2 delivered them.
+        return key3 >= GLFW_KEY_SPACE && key3 <= GLFW_KEY_WORLD_2 ? key3 : -1;
+    }
+}
+
+int KeyToGlfw3(int key2) {
+    switch (key2) {
+    case V2KeyEsc:
+        return GLFW_KEY_ESCAPE;
+    case V2KeyUp:
+        return GLFW_KEY_UP;
+    case V2KeyDown:
+        return GLFW_KEY_DOWN;
+    case V2KeyLeft:
+        return GLFW_KEY_LEFT;
+    case V2KeyRight:
+        return GLFW_KEY_RIGHT;
+    default:
+        if (key2 >= 'a' && key2 <= 'z')
+            key2 -= 'a' - 'A';
+        return KeyFromGlfw3(key2) == key2 ? key2 : -1;
+    }
+}
+
+int ActionFromGlfw3(int action3, bool repeatEnabled) {
+    switch (action3) {
+    case GLFW_PRESS:
+        return V2Press;
+    case GLFW_RELEASE:
+        return V2Release;
+    case GLFW_REPEAT:
+        return repeatEnabled ? V2Press : -1;
+    default:
+        return -1;
+    }
+}
+
+void VirtualCursor::Reset(double rawX, double rawY) {
+    x = y = 0;
+    Resync(rawX, rawY);
+}
+
+void VirtualCursor::Resync(double rawX, double rawY) {
+    lastX = rawX;
+    lastY = rawY;
+}
+
+void VirtualCursor::Move(double rawX, double rawY) {
+    x += rawX - lastX;
+    y += rawY - lastY;
+    Resync(rawX, rawY);
+}
+
+int VirtualCursor::X() const { return static_cast<int>(std::floor(x)); }
+int VirtualCursor::Y() const { return static_cast<int>(std::floor(y)); }
+
+} // namespace detail
+
+// --- Library and window ----------------------------------------------------------
+
+int glfwInit() { return ::glfwInit() == GLFW_TRUE ? 1 : 0; }
+
+void glfwTerminate() {
+    ::glfwTerminate();
+    window = nullptr;
+    keyCallback = nullptr;
+    mousePosCallback = nullptr;
+    mouseButtonCallback = nullptr;
+}
+
+void glfwOpenWindowHint(int target, int hint) {
+    if (target == V2FsaaSamples)
+        fsaaSamples = hint;
+}
+
+int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebits,
+                   int alphabits, int depthbits, int stencilbits, int mode) {
+    if (window != nullptr)
+        return 0;
+    ::glfwDefaultWindowHints();
+    ::glfwWindowHint(GLFW_RED_BITS, Bits(redbits));
+    ::glfwWindowHint(GLFW_GREEN_BITS, Bits(greenbits));
+    ::glfwWindowHint(GLFW_BLUE_BITS, Bits(bluebits));
+    ::glfwWindowHint(GLFW_ALPHA_BITS, Bits(alphabits));
+    ::glfwWindowHint(GLFW_DEPTH_BITS, Bits(depthbits));
+    ::glfwWindowHint(GLFW_STENCIL_BITS, Bits(stencilbits));
+    ::glfwWindowHint(GLFW_SAMPLES, fsaaSamples);
+    const bool fullscreen = mode == V2Fullscreen;
+    GLFWmonitor* monitor = fullscreen ? ::glfwGetPrimaryMonitor() : nullptr;
+    window = ::glfwCreateWindow(width, height, "GLFW Window", monitor, nullptr);
+    if (window == nullptr)
+        return 0;
+    ::glfwMakeContextCurrent(window);
+    ::glfwSetKeyCallback(window, OnKey);
+    ::glfwSetCursorPosCallback(window, OnCursorPos);
+    ::glfwSetMouseButtonCallback(window, OnMouseButton);
+
+    // The virtual position starts at the top-left corner, whatever the
+    // pointer's place on the screen.
+    double rawX, rawY;
+    ::glfwGetCursorPos(window, &rawX, &rawY);
+    cursor.Reset(rawX, rawY);
+    cursorDisabled = fullscreen;
+    ApplyCursorMode();
+    return 1;
+}
+
+void glfwSetWindowTitle(const char* title) {
+    if (window != nullptr)
+        ::glfwSetWindowTitle(window, title);
+}
+
+int glfwGetWindowParam(int param) {
+    if (param == V2Opened)
+        return window != nullptr ? 1 : 0;
+    return 0;
+}
+
+void glfwSwapBuffers() {
+    ::glfwPollEvents();
+    if (window != nullptr && ::glfwWindowShouldClose(window)) {
+        ::glfwDestroyWindow(window);
+        window = nullptr;
+    }
+    if (window != nullptr)
+        ::glfwSwapBuffers(window);
+}
+
+// --- Input modes and queries -------------------------------------------------------
+
+void glfwEnable(int token) {
+    if (token == V2KeyRepeat) {
+        keyRepeat = true;
+    } else if (token == V2MouseCursor) {
+        cursorDisabled = false;
+        ApplyCursorMode();
+    }
+}
+
+void glfwDisable(int token) {
+    if (token == V2KeyRepeat) {
+        keyRepeat = false;
+    } else if (token == V2MouseCursor) {
+        cursorDisabled = true;
+        ApplyCursorMode();
+    }
+}
+
+int glfwGetKey(int key) {
+    const int key3 = detail::KeyToGlfw3(key);
+    if (window == nullptr || key3 < 0)
+        return V2Release;
+    return ::glfwGetKey(window, key3) == GLFW_PRESS ? V2Press : V2Release;
+}
+
+void glfwGetMousePos(int* x, int* y) {
+    *x = cursor.X();
+    *y = cursor.Y();
+}
+
+// --- Callbacks -------------------------------------------------------------------
+
+void glfwSetKeyCallback(GLFWkeyfun callback) {
+    if (window != nullptr)
+        keyCallback = callback;
+}
+
+void glfwSetMousePosCallback(GLFWmouseposfun callback) {
+    if (window == nullptr)
+        return;
+    mousePosCallback = callback;
+    if (callback != nullptr)
+        callback(cursor.X(), cursor.Y());
+}
+
+void glfwSetMouseButtonCallback(GLFWmousebuttonfun callback) {
+    if (window != nullptr)
+        mouseButtonCallback = callback;
+}
+
+} // namespace glfw2

@@ -1,0 +1,108 @@
+// glfw2.h: the window library as this program uses it.
+//
+// The program was written against the version-2 interface of GLFW: one
+// window, callbacks without a window argument, key repeat and cursor hiding
+// switched by glfwEnable / glfwDisable, a buffer swap that polls the events
+// first, and the version-2 key codes. This layer gives the program exactly
+// that interface on top of GLFW 3; glfw2.cpp is the only file that sees
+// GLFW 3 itself. The names and numbers below are the version-2 ones, kept in
+// namespace glfw2 so that they can never be confused with GLFW 3's.
+//
+// What the program relies on, and what the layer does to give it:
+//  - glfwSwapBuffers polls the window's events first, so every callback runs
+//    inside the swap, between two frames; a close request from the window
+//    system closes the window there, and GLFW_OPENED then reads 0.
+//  - Keys arrive with version-2 codes: Escape 257, Up 283, Down 284, Left 285,
+//    Right 286, a letter as the code of its uppercase letter whatever the
+//    state of Shift, other printable keys as their character. Keys without a
+//    code in this set (function keys, modifiers, keypad) are not delivered.
+//  - With GLFW_KEY_REPEAT enabled the system's key repeats arrive as presses
+//    (action 1); with it disabled they are dropped.
+//  - With GLFW_MOUSE_CURSOR disabled the cursor is hidden and held in the
+//    window, and the reported position is virtual: it starts at (0, 0) when
+//    the window opens, follows the mouse's relative motion and is not limited
+//    to the window. The full-screen window starts with the cursor disabled.
+//  - Registering the mouse-position callback reports the current position
+//    once. Registrations made while no window is open are ignored.
+#ifndef KOLVANTA_GLFW2_H
+#define KOLVANTA_GLFW2_H
+
+namespace glfw2 {
+
+// Key and button actions.
+constexpr int GLFW_RELEASE = 0;
+constexpr int GLFW_PRESS = 1;
+
+// Keys the program names. Printable keys use their (uppercase) character.
+constexpr int GLFW_KEY_ESC = 257;
+constexpr int GLFW_KEY_UP = 283;
+constexpr int GLFW_KEY_DOWN = 284;
+constexpr int GLFW_KEY_LEFT = 285;
+constexpr int GLFW_KEY_RIGHT = 286;
+
+constexpr int GLFW_MOUSE_BUTTON_LEFT = 0;
+
+// Window modes of glfwOpenWindow.
+constexpr int GLFW_WINDOW = 0x10001;
+constexpr int GLFW_FULLSCREEN = 0x10002;
+
+// glfwGetWindowParam: nonzero while the window is open.
+constexpr int GLFW_OPENED = 0x20001;
+// glfwOpenWindowHint: number of multisample samples asked for.
+constexpr int GLFW_FSAA_SAMPLES = 0x20013;
+
+// glfwEnable / glfwDisable.
+constexpr int GLFW_MOUSE_CURSOR = 0x30001;
+constexpr int GLFW_KEY_REPEAT = 0x30005;
+
+typedef void (*GLFWkeyfun)(int key, int action);
+typedef void (*GLFWmouseposfun)(int x, int y);
+typedef void (*GLFWmousebuttonfun)(int button, int action);
+
+int glfwInit();
+void glfwTerminate();
+void glfwOpenWindowHint(int target, int hint);
+int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebits,
+                   int alphabits, int depthbits, int stencilbits, int mode);
+void glfwSetWindowTitle(const char* title);
+int glfwGetWindowParam(int param);
+void glfwSwapBuffers();
+void glfwEnable(int token);
+void glfwDisable(int token);
+int glfwGetKey(int key);
+void glfwGetMousePos(int* x, int* y);
+void glfwSetKeyCallback(GLFWkeyfun callback);
+void glfwSetMousePosCallback(GLFWmouseposfun callback);
+void glfwSetMouseButtonCallback(GLFWmousebuttonfun callback);
+
+// The plain arithmetic of the layer, kept apart so that it can be tested
+// without a window. Arguments named key3 / action3 are GLFW 3 values.
+namespace detail {
+
+// Version-2 code of a GLFW 3 key, or -1 for a key that is not delivered.
+int KeyFromGlfw3(int key3);
+// GLFW 3 key of a version-2 code, or -1 when there is none.
+int KeyToGlfw3(int key2);
+// Version-2 action of a GLFW 3 key action: 1 press, 0 release, -1 drop.
+int ActionFromGlfw3(int action3, bool repeatEnabled);
+
+// The virtual cursor: a position in pixels that follows the motion of the
+// reported GLFW 3 positions, whatever their origin.
+struct VirtualCursor {
+    double x = 0, y = 0;        // virtual position, pixels
+    double lastX = 0, lastY = 0; // last GLFW 3 position seen
+
+    // Puts the virtual position at (0, 0), with (rawX, rawY) as the base.
+    void Reset(double rawX, double rawY);
+    // Takes (rawX, rawY) as the new base without moving the position.
+    void Resync(double rawX, double rawY);
+    // Moves the position by the step from the base to (rawX, rawY).
+    void Move(double rawX, double rawY);
+    int X() const;
+    int Y() const;
+};
+
+} // namespace detail
+} // namespace glfw2
+
+#endif

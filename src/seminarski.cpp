@@ -1,0 +1,919 @@
+// seminarski.cpp: geometry, rotation, input, drawing and demonstration.
+//
+// Everything of the program except main and the scene points lives here, as
+// plain functions over the globals below. The sections follow the road of
+// the data through one frame: the scene state; the window's start; the view
+// and the drawing primitives that draw the scene; the geometry that the
+// intersection stage of main calls (vector algebra, planar predicates, the
+// segment-triangle intersection); the rotation that turns scene points into
+// the display copies; the refresh of those copies and of the panel markers;
+// the overlay (cursor and panels); the demonstration; and last the end of the
+// frame, whose buffer swap runs the input callbacks.
+//
+// Output goes to the OpenGL window only; the console report is printed by
+// main in Kolvanta.cpp.
+#include "seminarski.h"
+#include "glfw2.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using namespace glfw2;
+
+// --- Scene state ---------------------------------------------------------------
+// Overlay positions are in overlay units: about +-7.235 around the window's
+// centre, x to the right, y up, at depth Camera.z. The order of definition
+// matters: the handles read Camera, HR6 reads H6 and HR7 reads H7.
+
+Point* Links[5];             // set by SetupLinks: A, B, C, R, Q
+Point Camera(0, 0, 3);       // eye of the view, never changed
+Point H1(-5.75, -1.5, Camera.z);  // handle of A: apex of the pictogram
+Point H2(-6.5, -3.5, Camera.z);   // handle of B: left corner
+Point H3(-5, -3.5, Camera.z);     // handle of C: right corner
+Point H4(-5, -4.525, Camera.z);   // handle of R: right end of the bar
+Point H5(-6.5, -4.525, Camera.z); // handle of Q: left end of the bar
+Point H6(5.75, -5.4, Camera.z);   // 0.8 below H6x: sets the marker's radius
+Point HR6(H6.x, H6.y, Camera.z);  // marker of yangle, placed by RefreshSystem
+Point H6x(5.75, -4.6, Camera.z);  // centre of the lower ring (yangle)
+Point H7(5.75, -3.2, Camera.z);   // 0.8 below H7x: sets the marker's radius
+Point HR7(H7.x, H7.y, Camera.z);  // marker of xangle, placed by RefreshSystem
+Point H7x(5.75, -2.4, Camera.z);  // centre of the upper ring (xangle)
+int Index;                        // selected point: Links[Index]
+int xangle;                       // degrees, turned by Up / Down
+int yangle;                       // degrees, turned by Left / Right
+double fxangle = xangle;          // degrees, never wrapped
+double fyangle = yangle;          // degrees, never wrapped
+Point Cursor(0, 0, 3);            // drawn cursor; x, y follow the mouse
+
+void SetupLinks() {
+    Links[0] = &A;
+    Links[1] = &B;
+    Links[2] = &C;
+    Links[3] = &R;
+    Links[4] = &Q;
+}
+
+// --- Window ----------------------------------------------------------------------
+
+void Initialize() {
+    if (!glfwInit())
+        std::exit(1);
+    glfwOpenWindowHint(GLFW_FSAA_SAMPLES, 16);
+    if (!glfwOpenWindow(WindowWidth, WindowHeight, 0, 0, 0, 8, 24, 8,
+                        WindowFullScreen ? GLFW_FULLSCREEN : GLFW_WINDOW)) {
+        glfwTerminate();
+        std::exit(1);
+    }
+    glfwSetWindowTitle("Vadrosel");
+    // The only GL state set once; the rest is set again in every frame.
+    glEnable(GL_DEPTH_TEST);
+}
+
+void ExitProgram() {
+    glfwTerminate();
+    std::exit(0);
+}
+
+// --- View and drawing primitives ------------------------------------------------
+// Every vertex is sent with w = 10, so GL sees a tenth of our coordinates
+// while gluLookAt gets Camera unscaled: in our units the eye is at (0, 0, 30)
+// and scene z from 20 down to -20 lies between the near and far planes.
+
+void ClearField() {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Transform() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(30, 1, 1, 5);
+    gluLookAt(Camera.x, Camera.y, Camera.z, 0, 0, 0, 0, 1, 0);
+}
+
+void SetupView() {
+    ClearField();
+    Transform();
+}
+
+void BeginDraw(unsigned mode) { glBegin(mode); }
+
+void EndDraw() { glEnd(); }
+
+// A scene point; x is scaled by height / width because the projection's
+// aspect is 1 while the window is wider than high.
+void Vertex(Point p) {
+    glVertex4d(p.x * WindowHeight / WindowWidth, p.y, p.z, 10);
+}
+
+void Vertex(double x, double y, double z) { Vertex(Point(x, y, z)); }
+
+// Components on a 0..255 scale; every colour is opaque.
+void SetColor(double r, double g, double b) { glColor3d(r / 255, g / 255, b / 255); }
+
+// --- Vector algebra ----------------------------------------------------------------
+
+Point ZbirVektora(Point u, Point w) { return Point(u.x + w.x, u.y + w.y, u.z + w.z); }
+
+// k is a float: a double ratio passed here is rounded to single precision
+// first, and each product is then formed in double precision.
+Point MnozenjeSkalarom(Point v, float k) {
+    const double f = k;
+    return Point(f * v.x, f * v.y, f * v.z);
+}
+
+// Summed from left to right: (u.x w.x + u.y w.y) + u.z w.z.
+double SkalarniProizvod(Point u, Point w) { return u.x * w.x + u.y * w.y + u.z * w.z; }
+
+// The middle component is the negation of (u.x w.z - u.z w.x), so it can be
+// a negative zero: (1, 0, 0) x (0, 1, 0) is (0, -0, 1).
+Point VektorskiProizvod(Point u, Point w) {
+    return Point(u.y * w.z - u.z * w.y, -(u.x * w.z - u.z * w.x), u.x * w.y - u.y * w.x);
+}
+
+double Norma(Point v) { return std::sqrt(SkalarniProizvod(v, v)); }
+
+namespace {
+
+// u - w, exactly.
+Point Razlika(Point u, Point w) { return ZbirVektora(u, MnozenjeSkalarom(w, -1)); }
+
+} // namespace
+
+// --- Planar predicates ----------------------------------------------------------------
+// These look at x and y only. The intersection hands them points renamed so
+// that the plane it works in is the XY plane (see Kolvanta).
+
+// Orientation of P1, P2, P3: 1 when they turn counter-clockwise (x right,
+// y up), -1 when clockwise, 0 when they lie on one line.
+//
+// With eps = 0 the test is exact up to one rounding: the cross product
+// c = (P2 - P1) x (P3 - P1) is formed in double precision and stored in a
+// float before its sign is read, so |c| <= 2^-150 counts as 0 and an
+// overflow keeps its sign. With eps > 0, P3 counts as on the line when its
+// distance from the line P1P2 is at most eps (|c| <= eps |P2 - P1|), which
+// is how callers absorb rounding noise; the sign is then decided on the
+// double value. Results for non-finite coordinates are undefined.
+int Orijentacija(Point P1, Point P2, Point P3, double eps) {
+    const Point U = Razlika(P2, P1);
+    const Point V = Razlika(P3, P1);
+    const double c = U.x * V.y - U.y * V.x;
+    const float stored = static_cast<float>(c);
+    if (stored == 0 || std::fabs(c) <= eps * std::hypot(U.x, U.y))
+        return 0;
+    return stored > 0 ? 1 : -1;
+}
+
+namespace {
+
+// Whether X lies on the closed segment P1P2 (in XY), within eps.
+bool NaDuzi(Point P1, Point P2, Point X, double eps) {
+    if (Orijentacija(P1, P2, X, eps) != 0)
+        return false;
+    const Point U = Razlika(P2, P1);
+    const Point V = Razlika(X, P1);
+    const double len = std::hypot(U.x, U.y);
+    if (len <= eps)
+        return std::hypot(V.x, V.y) <= eps;
+    const double along = (U.x * V.x + U.y * V.y) / len; // distance from P1 along U
+    return along >= -eps && along <= len + eps;
+}
+
+} // namespace
+
+// Where X lies against the closed triangle P1 P2 P3: 2 strictly inside,
+// 1 on its boundary (on an edge between its ends, or at a vertex), 0 outside.
+// A point on the line through an edge but beyond the triangle is outside.
+// Either winding gives the same answers. eps is the distance within which a
+// point counts as on an edge's line (see Orijentacija). A triangle whose
+// vertices lie on one line has no inside: its boundary is the segment they
+// span, so X gives 1 on it and 0 elsewhere.
+int TackaUnutarTrougla(Point P1, Point P2, Point P3, Point X, double eps) {
+    const int o = Orijentacija(P1, P2, P3, eps);
+    if (o == 0)
+        return NaDuzi(P1, P2, X, eps) || NaDuzi(P2, P3, X, eps) || NaDuzi(P3, P1, X, eps) ? 1 : 0;
+    const int d1 = Orijentacija(P1, P2, X, eps);
+    const int d2 = Orijentacija(P2, P3, X, eps);
+    const int d3 = Orijentacija(P3, P1, X, eps);
+    if (o * d1 < 0 || o * d2 < 0 || o * d3 < 0)
+        return 0;
+    if (d1 == 0 || d2 == 0 || d3 == 0)
+        return 1;
+    return 2;
+}
+
+// Crossing of the segments P1P2 and P3P4 in XY. Returns 1 when they cross at
+// a point interior to both (parameters strictly between 0 and 1) and writes
+// that point to *T: it lies on P1P2 at the crossing's parameter s along
+// P1 -> P2, applied in single precision, so its z is interpolated along P1P2
+// and the z of P3 and P4 plays no part. Returns 0 otherwise, leaving *T as it
+// was: parallel or collinear segments, a segment with no extent in XY
+// (|det| < 1e-20, absolute), and crossings at an end of either segment.
+int PresekDuzDuz(Point P1, Point P2, Point P3, Point P4, Point* T) {
+    const Point D = Razlika(P2, P1);
+    // det = -(D x E), sNum = -(W x E), tNum = -(W x D) with E = P4 - P3 and
+    // W = P3 - P1, expanded and summed from left to right.
+    const double det = (P4.y - P3.y) * P1.x + (P3.y - P4.y) * P2.x + (P2.y - P1.y) * P4.x +
+                       (P1.y - P2.y) * P3.x;
+    const double sNum = (P4.y - P3.y) * P1.x + (P1.y - P4.y) * P3.x + (P3.y - P1.y) * P4.x;
+    const double tNum = -((P3.y - P2.y) * P1.x + (P1.y - P3.y) * P2.x + (P2.y - P1.y) * P3.x);
+    if (std::fabs(det) < 1e-20)
+        return 0;
+    const double s = sNum / det;
+    const double t = tNum / det;
+    if (!(0 < t && t < 1 && 0 < s && s < 1))
+        return 0;
+    *T = ZbirVektora(P1, MnozenjeSkalarom(D, s));
+    return 1;
+}
+
+// --- Segment-triangle intersection --------------------------------------------------
+//
+// Kolvanta decides how the segment Q R meets the closed triangle A B C:
+//   0  no common point;
+//   1  exactly one common point, written to *T1;
+//   2  a common piece, from *T1 to *T2.
+// Order of the ends of a piece: if Q lies in the triangle, *T1 = Q; else if R
+// does, *T1 = R; else *T1 is the end nearer Q. *T2 is the other end.
+//
+// Precision. Coordinates moved in steps of 0.1 carry rounding drift, and a
+// point of a slanted plane is almost never at distance exactly 0 from it in
+// doubles. Every decision (side of the plane, inside / on the boundary /
+// outside, where a crossing lies) is therefore made in double precision with
+// values at the level of rounding noise counted as zero: a distance is zero
+// when it is at most eps = 1e-9 times the largest absolute coordinate of the
+// five points (eps is at least 1e-9). Real distances between points of the
+// 0.1 grid within +-20 are at least a thousand times larger. The printed
+// points are formed as they always have been: the crossing with the plane as
+// Q + K (R - Q) with K applied in single precision, a crossing with an edge
+// as PresekDuzDuz places it on the edge, ends and vertices exactly.
+//
+// Planar work. The inside test and the edge crossings work in the coordinate
+// plane in which the triangle's projection is largest: the axis of the
+// normal's largest absolute component is dropped (z on a tie), so a triangle
+// standing upright is handled as well as one lying flat.
+//
+// A triangle whose vertices lie on one line within eps (its normal the zero
+// vector, or its height below eps) is degenerate: result 0, nothing written.
+// *T1 may also be written when the result is 0 (the plane is crossed outside
+// the triangle, or an end on the plane lies outside it).
+
+namespace {
+
+// Largest absolute coordinate of the five points, at least 1.
+double Velicina(const Point* tacke, int broj) {
+    double m = 1;
+    for (int i = 0; i < broj; i++)
+        m = std::max({m, std::fabs(tacke[i].x), std::fabs(tacke[i].y), std::fabs(tacke[i].z)});
+    return m;
+}
+
+// Axis to drop so that the triangle with normal N projects largest: 0 for x,
+// 1 for y, 2 for z; z wins ties.
+int Osa(Point N) {
+    const double ax = std::fabs(N.x), ay = std::fabs(N.y), az = std::fabs(N.z);
+    if (az >= ax && az >= ay)
+        return 2;
+    return ax >= ay ? 0 : 1;
+}
+
+// The axes renamed cyclically so that the dropped one comes last: the planar
+// predicates then work in the chosen plane, and PresekDuzDuz interpolates the
+// dropped coordinate. IzProjekcije undoes UProjekciju.
+Point UProjekciju(Point p, int osa) {
+    if (osa == 0)
+        return Point(p.y, p.z, p.x);
+    if (osa == 1)
+        return Point(p.z, p.x, p.y);
+    return p;
+}
+
+Point IzProjekcije(Point p, int osa) {
+    if (osa == 0)
+        return Point(p.z, p.x, p.y);
+    if (osa == 1)
+        return Point(p.y, p.z, p.x);
+    return p;
+}
+
+// -1, 0 or 1: the sign of v, with |v| <= eps counted as 0.
+int Znak(double v, double eps) { return v > eps ? 1 : (v < -eps ? -1 : 0); }
+
+// Signed distance of X from the line P1 -> P2 in XY: positive on the left.
+double Udaljenost(Point P1, Point P2, Point X) {
+    const Point U = Razlika(P2, P1);
+    const Point V = Razlika(X, P1);
+    return (U.x * V.y - U.y * V.x) / std::hypot(U.x, U.y);
+}
+
+// One edge of the triangle in the renamed coordinates, with the vertex
+// opposite it to tell the inner side, and the same edge in scene coordinates.
+struct Ivica {
+    Point p1, p2, treca; // renamed: first and second vertex, opposite vertex
+    Point s1, s2;        // scene: first and second vertex
+};
+
+// The point where the segment Q R (scene and renamed) meets the line of the
+// edge e at parameter t along Q -> R: a vertex exactly when it lies at one,
+// otherwise the point that PresekDuzDuz places on the edge.
+Point TackaNaIvici(const Ivica& e, Point Q, Point R, Point q, Point r, double t, int osa,
+                   double eps) {
+    const Point QR = Razlika(R, Q);
+    const Point X(Q.x + t * QR.x, Q.y + t * QR.y, Q.z + t * QR.z);
+    if (Norma(Razlika(X, e.s1)) <= eps)
+        return e.s1;
+    if (Norma(Razlika(X, e.s2)) <= eps)
+        return e.s2;
+    Point T;
+    if (PresekDuzDuz(e.p1, e.p2, q, r, &T))
+        return IzProjekcije(T, osa);
+    return X;
+}
+
+// The segment Q R lies in the plane of the triangle: clip it against the
+// three inner half-planes of the triangle's edges (renamed coordinates) and
+// report what is left of it.
+int UZajednickojRavni(const Ivica (&ivice)[3], Point Q, Point R, int osa, double eps,
+                      Point* T1, Point* T2) {
+    const Point q = UProjekciju(Q, osa), r = UProjekciju(R, osa);
+    double tOd = 0, tDo = 1;        // what is left: Q + t (R - Q), tOd <= t <= tDo
+    const Ivica* ulaz = nullptr;    // edge where the piece starts, if not at Q
+    const Ivica* izlaz = nullptr;   // edge where the piece ends, if not at R
+    for (const Ivica& e : ivice) {
+        const double unutra = Udaljenost(e.p1, e.p2, e.treca) > 0 ? 1 : -1;
+        double fq = unutra * Udaljenost(e.p1, e.p2, q); // > 0 on the inner side
+        double fr = unutra * Udaljenost(e.p1, e.p2, r);
+        if (std::fabs(fq) <= eps)
+            fq = 0;
+        if (std::fabs(fr) <= eps)
+            fr = 0;
+        if (fq < 0 && fr < 0)
+            return 0;
+        if (fq < 0) {
+            const double t = fq / (fq - fr);
+            if (t > tOd) {
+                tOd = t;
+                ulaz = &e;
+            }
+        } else if (fr < 0) {
+            const double t = fq / (fq - fr);
+            if (t < tDo) {
+                tDo = t;
+                izlaz = &e;
+            }
+        }
+    }
+    const double duzina = Norma(Razlika(R, Q));
+    if ((tOd - tDo) * duzina > eps)
+        return 0;
+    const bool qUnutra = ulaz == nullptr;
+    const bool rUnutra = izlaz == nullptr;
+    if ((tDo - tOd) * duzina <= eps) {
+        if (qUnutra)
+            *T1 = Q;
+        else if (rUnutra)
+            *T1 = R;
+        else
+            *T1 = TackaNaIvici(*ulaz, Q, R, q, r, tOd, osa, eps);
+        return 1;
+    }
+    if (qUnutra) {
+        *T1 = Q;
+        *T2 = rUnutra ? R : TackaNaIvici(*izlaz, Q, R, q, r, tDo, osa, eps);
+    } else if (rUnutra) {
+        *T1 = R;
+        *T2 = TackaNaIvici(*ulaz, Q, R, q, r, tOd, osa, eps);
+    } else {
+        *T1 = TackaNaIvici(*ulaz, Q, R, q, r, tOd, osa, eps);
+        *T2 = TackaNaIvici(*izlaz, Q, R, q, r, tDo, osa, eps);
+    }
+    return 2;
+}
+
+} // namespace
+
+int Kolvanta(Point A, Point B, Point C, Point Q, Point R, Point* T1, Point* T2) {
+    const Point tacke[5] = {A, B, C, Q, R};
+    const double eps = 1e-9 * Velicina(tacke, 5);
+
+    // The plane, and whether the triangle spans one.
+    const Point N = VektorskiProizvod(Razlika(B, A), Razlika(C, A));
+    const double duzinaN = Norma(N);
+    const double najduzaIvica =
+        std::max({Norma(Razlika(B, A)), Norma(Razlika(C, A)), Norma(Razlika(C, B))});
+    if (!(duzinaN > eps * najduzaIvica))
+        return 0;
+    const double dQ = SkalarniProizvod(Razlika(Q, A), N) / duzinaN; // signed distances
+    const double dR = SkalarniProizvod(Razlika(R, A), N) / duzinaN;
+    const int sQ = Znak(dQ, eps);
+    const int sR = Znak(dR, eps);
+
+    // The triangle in the coordinate plane where it projects largest.
+    const int osa = Osa(N);
+    const Point a = UProjekciju(A, osa), b = UProjekciju(B, osa), c = UProjekciju(C, osa);
+    auto uTrouglu = [&](Point X) { return TackaUnutarTrougla(a, b, c, UProjekciju(X, osa), eps); };
+
+    if (sQ == 0 && sR == 0) {
+        const Ivica ivice[3] = {{a, b, c, A, B}, {a, c, b, A, C}, {b, c, a, B, C}};
+        return UZajednickojRavni(ivice, Q, R, osa, eps, T1, T2);
+    }
+    if (sQ == sR) // both ends on one side, or parallel to the plane off it
+        return 0;
+    if (sQ == 0) {
+        *T1 = Q;
+        return uTrouglu(Q) ? 1 : 0;
+    }
+    if (sR == 0) {
+        *T1 = R;
+        return uTrouglu(R) ? 1 : 0;
+    }
+
+    // Q and R on opposite sides: the segment crosses the plane. The printed
+    // point uses the plane as measured with the single-precision unit normal
+    // and the single-precision K; the test uses the crossing in doubles.
+    const Point n = MnozenjeSkalarom(N, 1 / duzinaN);
+    const double num = SkalarniProizvod(A, n) - SkalarniProizvod(Q, n);
+    const double den = SkalarniProizvod(Razlika(R, Q), n);
+    *T1 = ZbirVektora(Q, MnozenjeSkalarom(Razlika(R, Q), num / den));
+    const double k = dQ / (dQ - dR);
+    const Point X(Q.x + k * (R.x - Q.x), Q.y + k * (R.y - Q.y), Q.z + k * (R.z - Q.z));
+    return uTrouglu(X) ? 1 : 0;
+}
+
+// --- Rotation transforms --------------------------------------------------------------
+// 4x4 homogeneous matrices of single-precision elements acting on 4x1
+// columns. Angles are in radians here; cosine and sine come from the double
+// library functions and are stored rounded to single precision.
+
+Matrica Translacija(Point c) {
+    Matrica m(4, 4);
+    m(0, 0) = 1;
+    m(1, 1) = 1;
+    m(2, 2) = 1;
+    m(3, 3) = 1;
+    m(0, 3) = static_cast<float>(c.x);
+    m(1, 3) = static_cast<float>(c.y);
+    m(2, 3) = static_cast<float>(c.z);
+    return m;
+}
+
+// Rotation by theta about the axis parallel to X through c; positive theta
+// turns +Y towards +Z.
+Matrica RotacijaX(Point c, double theta) {
+    Matrica r(4, 4);
+    const Point minusC = MnozenjeSkalarom(c, -1);
+    const Matrica naCentar = Translacija(c);
+    const Matrica odCentra = Translacija(minusC);
+    const float cs = static_cast<float>(std::cos(theta));
+    const float sn = static_cast<float>(std::sin(theta));
+    r(0, 0) = 1;
+    r(1, 1) = cs;
+    r(1, 2) = -sn;
+    r(2, 1) = sn;
+    r(2, 2) = cs;
+    r(3, 3) = 1;
+    return (naCentar * r) * odCentra;
+}
+
+// Rotation by theta about the axis parallel to Y through c; positive theta
+// turns +Z towards +X and +X towards -Z.
+Matrica RotacijaY(Point c, double theta) {
+    Matrica r(4, 4);
+    const Point minusC = MnozenjeSkalarom(c, -1);
+    const Matrica naCentar = Translacija(c);
+    const Matrica odCentra = Translacija(minusC);
+    const float cs = static_cast<float>(std::cos(theta));
+    const float sn = static_cast<float>(std::sin(theta));
+    r(0, 0) = cs;
+    r(1, 1) = 1;
+    r(0, 2) = sn;
+    r(2, 0) = -sn;
+    r(2, 2) = cs;
+    r(3, 3) = 1;
+    return (naCentar * r) * odCentra;
+}
+
+Matrica TackaUVektor(Point p) {
+    Matrica v(4, 1);
+    v(0, 0) = static_cast<float>(p.x);
+    v(1, 0) = static_cast<float>(p.y);
+    v(2, 0) = static_cast<float>(p.z);
+    v(3, 0) = 1;
+    return v;
+}
+
+Point Transformisi(Matrica M, Point p) {
+    const Matrica v = TackaUVektor(p);
+    Matrica r = M * v;
+    return Point(r(0, 0), r(1, 0), r(2, 0));
+}
+
+// Adds step degrees and wraps once each way into 1..360 (0 becomes 360) for
+// sums in -359..720; sums beyond that stay outside one turn.
+void ChangeAngle(int* angle, int step) {
+    *angle += step;
+    if (*angle >= 360)
+        *angle -= 360;
+    if (*angle <= 0)
+        *angle += 360;
+}
+
+// The display copy of p: turned about X by xangle, then about Y by yangle,
+// both axes through the origin.
+void RefreshRotation(Point* target, Point p) {
+    const Point o;
+    *target = p;
+    const double thetaX = xangle * DegreeFactor;
+    *target = Transformisi(RotacijaX(o, thetaX), *target);
+    const double thetaY = yangle * DegreeFactor;
+    *target = Transformisi(RotacijaY(o, thetaY), *target);
+}
+
+// --- Refresh of display copies and indicators ---------------------------------------
+// Keeps no state: a second call without a change in between writes the same
+// values again.
+
+void RefreshSystem() {
+    RefreshRotation(&AR, A);
+    RefreshRotation(&BR, B);
+    RefreshRotation(&CR, C);
+    RefreshRotation(&QR, Q);
+    RefreshRotation(&RR, R);
+    HR6 = RefreshControl(H6, H6x, yangle);
+    HR7 = RefreshControl(H7, H7x, xangle);
+}
+
+// Position of a marker on its ring for an angle in degrees: right of the
+// centre at 0, counter-clockwise as the angle grows. The radius is the
+// distance of the reference point from the centre in x and y; z is 0.
+Point RefreshControl(Point reference, Point centre, double angle) {
+    const Point d(reference.x - centre.x, reference.y - centre.y, 0);
+    const double r = Norma(d);
+    const double t = angle * DegreeFactor;
+    return Point(centre.x + r * std::cos(t), centre.y + r * std::sin(t), 0);
+}
+
+// --- Overlay: cursor and panels ------------------------------------------------------
+// All overlay shapes lie in the plane z = Camera.z with the depth test on,
+// so where two overlap the one drawn first stays in front. The drawing order
+// below is therefore the stacking order, front first. pi is 3.14159265 here.
+
+namespace {
+
+constexpr double Pi = 3.14159265;
+
+void OverlayVertex(double x, double y) { glVertex4d(x, y, Camera.z, 10); }
+
+// The mid grey to black background of a panel, and its white-edged frame,
+// at the outer x xo and the inner x xi (negative on the left panel).
+void DrawPanel(double sign) {
+    BeginDraw(GL_QUAD_STRIP);
+    SetColor(0, 0, 0);
+    OverlayVertex(sign * 6.95, -0.1);
+    OverlayVertex(sign * 4.55, -0.1);
+    SetColor(122, 122, 122);
+    OverlayVertex(sign * 6.95, -2);
+    OverlayVertex(sign * 4.55, -2);
+    OverlayVertex(sign * 6.95, -5);
+    OverlayVertex(sign * 4.55, -5);
+    SetColor(0, 0, 0);
+    OverlayVertex(sign * 6.95, -6.9);
+    OverlayVertex(sign * 4.55, -6.9);
+    EndDraw();
+
+    BeginDraw(GL_QUAD_STRIP);
+    SetColor(0, 0, 0);
+    OverlayVertex(sign * 7, 0);
+    OverlayVertex(sign * 4.5, 0);
+    SetColor(255, 255, 255);
+    OverlayVertex(sign * 7, -2);
+    OverlayVertex(sign * 4.5, -2);
+    OverlayVertex(sign * 7, -5);
+    OverlayVertex(sign * 4.5, -5);
+    SetColor(0, 0, 0);
+    OverlayVertex(sign * 7, -7);
+    OverlayVertex(sign * 4.5, -7);
+    EndDraw();
+}
+
+} // namespace
+
+// The arrow, tip at Cursor, pointing up and to the left; a fan from the tip.
+void DrawCursor() {
+    const double x = Cursor.x, y = Cursor.y;
+    BeginDraw(GL_POLYGON);
+    SetColor(255, 255, 255);
+    glVertex4d(x, y, Cursor.z, 10);
+    SetColor(122, 122, 122);
+    glVertex4d(x + 1, y - 0.5, Cursor.z, 10);
+    glVertex4d(x + 0.5, y - 0.5, Cursor.z, 10);
+    glVertex4d(x + 0.5, y - 1, Cursor.z, 10);
+    EndDraw();
+}
+
+// A disc of count segments; the rim is dark grey when highlight is set,
+// otherwise the centre's colour. count must be at least 1.
+void DrawCircle(double cx, double cy, double radius, int r, int g, int b, bool highlight,
+                int count) {
+    const double reciprocal = 1 / radius;
+    BeginDraw(GL_TRIANGLE_FAN);
+    SetColor(r, g, b);
+    OverlayVertex(cx, cy);
+    if (highlight)
+        SetColor(66, 66, 66);
+    for (int i = 0; i <= count; i++) {
+        const double a = 2 * i * Pi / count;
+        OverlayVertex(cx + std::cos(a) / reciprocal, cy + std::sin(a) / reciprocal);
+    }
+    EndDraw();
+}
+
+// A flat ring between the radii r1 and r2, in one colour.
+void DrawRing(double cx, double cy, double r1, double r2, int red, int green, int blue,
+              int count) {
+    const double reciprocal1 = 1 / r1, reciprocal2 = 1 / r2;
+    BeginDraw(GL_QUAD_STRIP);
+    SetColor(red, green, blue);
+    for (int i = 0; i <= count; i++) {
+        const double a = 2 * i * Pi / count;
+        OverlayVertex(cx + std::cos(a) / reciprocal1, cy + std::sin(a) / reciprocal1);
+        OverlayVertex(cx + std::cos(a) / reciprocal2, cy + std::sin(a) / reciprocal2);
+    }
+    EndDraw();
+}
+
+// A handle or a marker: red fading to a grey rim when selected, else grey.
+void DrawFunctionCircle(Point p, bool selected) {
+    if (selected)
+        DrawCircle(p.x, p.y, 0.2, 255, 0, 0, true, 20);
+    else
+        DrawCircle(p.x, p.y, 0.2, 66, 66, 66, false, 20);
+}
+
+// The left panel: the point picker on a pictogram of the triangle and the
+// segment.
+void DrawMenu1() {
+    DrawFunctionCircle(H1, Index == 0);
+    DrawFunctionCircle(H2, Index == 1);
+    DrawFunctionCircle(H3, Index == 2);
+    DrawFunctionCircle(H4, Index == 3);
+    DrawFunctionCircle(H5, Index == 4);
+
+    // The bar of the segment, from the handle of Q to the handle of R.
+    BeginDraw(GL_QUADS);
+    SetColor(66, 66, 66);
+    OverlayVertex(-6.5, -4.5);
+    OverlayVertex(-5, -4.5);
+    OverlayVertex(-5, -4.55);
+    OverlayVertex(-6.5, -4.55);
+    EndDraw();
+
+    // The triangle: a lighter inner one, then the darker one behind it,
+    // whose corners are the handles of A, B and C.
+    BeginDraw(GL_TRIANGLES);
+    SetColor(122, 122, 122);
+    OverlayVertex(H1.x, -1.6);
+    OverlayVertex(-6.4, -3.45);
+    OverlayVertex(-5.1, -3.45);
+    SetColor(66, 66, 66);
+    OverlayVertex(H1.x, -1.5);
+    OverlayVertex(-6.5, -3.5);
+    OverlayVertex(-5, -3.5);
+    EndDraw();
+
+    DrawPanel(-1);
+}
+
+// The right panel: the markers of xangle (upper ring) and yangle (lower).
+void DrawMenu2() {
+    DrawFunctionCircle(HR7, true);
+    DrawFunctionCircle(HR6, true);
+    DrawRing(5.75, -4.6, 1, 0.6, 66, 66, 66, 50);
+    DrawRing(5.75, -2.4, 1, 0.6, 66, 66, 66, 50);
+    DrawPanel(1);
+}
+
+// --- Demonstration --------------------------------------------------------------------
+// One step per frame while DemoOn is set. Phase 0 restores the default scene;
+// phases 1 to 6 move the segment by s per frame for N frames while one axis
+// makes a full turn, its angle following a never-wrapped accumulator.
+
+namespace {
+
+struct DemoPhase {
+    int frames;            // N: updates in the phase
+    double Point::*axis;   // coordinate of Q and R that moves
+    double direction;      // +1 or -1 times s per frame
+    bool turnsX;           // drives xangle (else yangle)
+    double increment;      // degrees per frame added to the accumulator
+};
+
+constexpr double PhaseTurn = 0.10909090909090909; // 360 / 3300
+constexpr DemoPhase Phases[7] = {
+    {0, nullptr, 0, false, 0}, // phase 0 is handled apart
+    {3300, &Point::y, 1, false, PhaseTurn},
+    {3300, &Point::y, 1, true, PhaseTurn},
+    {3300, &Point::y, -1, false, PhaseTurn},
+    {3300, &Point::x, -1, true, PhaseTurn},
+    {3300, &Point::x, 1, false, PhaseTurn},
+    {3200, &Point::y, -1, true, 0.1125}, // 360 / 3200
+};
+
+void DemoReset() {
+    A = Point(0, 5, 0);
+    B = Point(-5, -5, 0);
+    C = Point(5, -5, 0);
+    Q = Point(5, -6, 0);
+    R = Point(-5, -6, 0);
+    xangle = 0;
+    yangle = 0;
+    fxangle = xangle;
+    fyangle = yangle;
+    RefreshSystem();
+}
+
+// Entry actions: phase 3 stands the segment upright through the apex, phase
+// 6 lays it across the triangle 4 above the base. Both read the current
+// vertices.
+void DemoEnter(unsigned int step) {
+    if (step == 3) {
+        Q = A;
+        R = A;
+        Q.z += 6;
+        R.z -= 6;
+    } else if (step == 6) {
+        Q = B;
+        R = C;
+        Q.y += 4;
+        R.y += 4;
+    }
+}
+
+} // namespace
+
+void Demo() {
+    if (DemoStep == 0) {
+        DemoReset();
+        DemoStep = 1;
+        return;
+    }
+    if (DemoStep >= 7)
+        return;
+
+    const DemoPhase& phase = Phases[DemoStep];
+    if (DemoCount >= 0 && DemoCount < phase.frames) {
+        if (DemoCount == 0)
+            DemoEnter(DemoStep);
+        Q.*phase.axis += phase.direction * (0.005 / 3);
+        R.*phase.axis += phase.direction * (0.005 / 3);
+        int* angle = phase.turnsX ? &xangle : &yangle;
+        double* accumulator = phase.turnsX ? &fxangle : &fyangle;
+        *accumulator += phase.increment;
+        ChangeAngle(angle, static_cast<int>(*accumulator - *angle));
+        DemoCount++;
+    }
+    RefreshSystem();
+    if (DemoCount >= phase.frames) {
+        DemoStep++;
+        DemoCount = 0;
+    }
+}
+
+// --- Input --------------------------------------------------------------------------
+// Callbacks run inside the buffer swap at the end of a frame (and the
+// position callback once at registration), never in the middle of a frame.
+
+void SetupControls() {
+    SetupLinks();
+    glfwSetKeyCallback(KeypressHandler);
+    glfwSetMousePosCallback(MouseMoveHandler);
+    glfwSetMouseButtonCallback(MouseClickHandler);
+    glfwEnable(GLFW_KEY_REPEAT);
+    glfwDisable(GLFW_MOUSE_CURSOR);
+}
+
+// Arrow keys turn the picture by 2 degrees, Q/A W/S E/D move the selected
+// point by 0.1 along x, y, z, and B switches the demonstration.
+void KeypressHandler(int key, int action) {
+    if (action != GLFW_PRESS)
+        return;
+    Point* p = Links[Index];
+    switch (key) {
+    case GLFW_KEY_UP:
+        ChangeAngle(&xangle, -2);
+        break;
+    case GLFW_KEY_DOWN:
+        ChangeAngle(&xangle, 2);
+        break;
+    case GLFW_KEY_LEFT:
+        ChangeAngle(&yangle, -2);
+        break;
+    case GLFW_KEY_RIGHT:
+        ChangeAngle(&yangle, 2);
+        break;
+    case 'Q':
+        p->x += 0.1;
+        break;
+    case 'A':
+        p->x -= 0.1;
+        break;
+    case 'W':
+        p->y += 0.1;
+        break;
+    case 'S':
+        p->y -= 0.1;
+        break;
+    case 'E':
+        p->z += 0.1;
+        break;
+    case 'D':
+        p->z -= 0.1;
+        break;
+    case 'B':
+        DemoOn = DemoOn == 0 ? 1 : 0;
+        DemoCount = 0;
+        DemoStep = 0;
+        break;
+    default:
+        return;
+    }
+    RefreshSystem();
+}
+
+// The drawn cursor follows the (virtual) pointer, held at the window's edges.
+void MouseMoveHandler(int x, int y) {
+    x = std::clamp(x, 0, WindowWidth);
+    y = std::clamp(y, 0, WindowHeight);
+    Cursor.x = -NormalizeXScreenCoordinate(x);
+    Cursor.y = NormalizeYScreenCoordinate(y);
+}
+
+void MouseClickHandler(int button, int action) {
+    int x, y;
+    glfwGetMousePos(&x, &y);
+    if (button != GLFW_MOUSE_BUTTON_LEFT || action != GLFW_PRESS)
+        return;
+    LeftMouseClick(x, y);
+}
+
+// Selects the point whose handle lies within 0.4 of the click, if any.
+void LeftMouseClick(int x, int y) {
+    const Point* handles[5] = {&H1, &H2, &H3, &H4, &H5};
+    for (int i = 0; i < 5; i++) {
+        if (IsPointInCircle(PointFromWindow(x, y), *handles[i], 0.4)) {
+            Index = i;
+            break;
+        }
+    }
+    RefreshSystem();
+}
+
+// A window position in overlay units, x not yet mirrored (see below), z 0.
+Point PointFromWindow(int x, int y) {
+    return Point(NormalizeXScreenCoordinate(x), NormalizeYScreenCoordinate(y), 0);
+}
+
+// Whether probe, once its x is mirrored, lies strictly within radius of
+// centre in x and y; the centre's z plays no part.
+bool IsPointInCircle(Point probe, Point centre, double radius) {
+    probe.x = -probe.x;
+    probe.x = probe.x - centre.x;
+    probe.y = probe.y - centre.y;
+    return Norma(probe) < radius;
+}
+
+// Pixels to overlay units: 7.3 - 14.6 a / W for a <= W, 14.6 a / W - 7.3
+// beyond. The result falls from left to right; its users mirror it.
+double NormalizeXScreenCoordinate(int a) {
+    double u = static_cast<double>(a) / WindowWidth - 1;
+    if (u <= 0)
+        u = -1 - u;
+    return u * 7.3 * 2 + 7.3;
+}
+
+// Pixels to overlay units: 7.3 at the top, -7.3 at the bottom.
+double NormalizeYScreenCoordinate(int a) {
+    double u = static_cast<double>(a) / WindowHeight - 1;
+    if (u > 0)
+        u = -1 - u;
+    return u * (-7.3) * 2 - 7.3;
+}
+
+// --- End of frame -----------------------------------------------------------------
+
+// Shows the frame; the swap polls the events first, so the input callbacks
+// run here. The loop goes on while Escape is up and the window is open.
+void FinishDraw() {
+    glfwSwapBuffers();
+    Running = glfwGetKey(GLFW_KEY_ESC) == 0 && glfwGetWindowParam(GLFW_OPENED) != 0;
+}

@@ -1,0 +1,130 @@
+// seminarski.h: everything of the program but its entry point.
+//
+// The program holds one triangle (A, B, C) and one segment (Q, R), decides in
+// every frame how the segment meets the triangle and shows the scene in an
+// OpenGL window. This header declares, in the order of a point's road through
+// a frame: the vector algebra and the intersection (geometry), the rotation of
+// the scene for display, the scene state with its refresh, the input
+// callbacks and the demonstration, and the window, view, drawing and overlay
+// functions. The entry module Kolvanta.cpp owns the frame loop and the scene
+// points; seminarski.cpp owns the rest.
+#ifndef KOLVANTA_SEMINARSKI_H
+#define KOLVANTA_SEMINARSKI_H
+
+#include "Point.h"
+#include "matrica.h"
+
+// --- Build constants --------------------------------------------------------
+// The two deliverables differ only here: kolvanta opens an 800x600 window,
+// kolvanta-fs (built with KOLVANTA_FULLSCREEN) takes a 1024x768 screen.
+#ifdef KOLVANTA_FULLSCREEN
+constexpr int WindowWidth = 1024; // pixels; also the pointer clamp in x
+constexpr int WindowHeight = 768; // pixels; also the pointer clamp in y
+constexpr bool WindowFullScreen = true;
+#else
+constexpr int WindowWidth = 800;
+constexpr int WindowHeight = 600;
+constexpr bool WindowFullScreen = false;
+#endif
+
+// Degrees to radians, with the constant the program has always used for pi.
+// It is a hair below pi / 180, so 90 degrees does not give an exact zero.
+constexpr double DegreeFactor = 3.14159265 / 180;
+
+// --- Vector algebra ----------------------------------------------------------
+// All five take their points by value and return by value. Arithmetic is in
+// double precision except the multiplier of MnozenjeSkalarom, which is a
+// float: a double ratio passed to it is rounded to single precision first.
+// u - w is written ZbirVektora(u, MnozenjeSkalarom(w, -1)), which is exact.
+Point ZbirVektora(Point u, Point w);
+Point MnozenjeSkalarom(Point v, float k);
+double SkalarniProizvod(Point u, Point w);
+Point VektorskiProizvod(Point u, Point w);
+double Norma(Point v);
+
+// --- Planar predicates (on x and y only) ---------------------------------------
+int Orijentacija(Point P1, Point P2, Point P3, double eps = 0);
+int TackaUnutarTrougla(Point P1, Point P2, Point P3, Point X, double eps = 0);
+int PresekDuzDuz(Point P1, Point P2, Point P3, Point P4, Point* T);
+
+// --- Segment-triangle intersection ---------------------------------------------
+int Kolvanta(Point A, Point B, Point C, Point Q, Point R, Point* T1, Point* T2);
+
+// --- Rotation transforms --------------------------------------------------------
+Matrica Translacija(Point c);
+Matrica RotacijaX(Point c, double theta);
+Matrica RotacijaY(Point c, double theta);
+Matrica TackaUVektor(Point p);
+Point Transformisi(Matrica M, Point p);
+void ChangeAngle(int* angle, int step);
+void RefreshRotation(Point* target, Point p);
+
+// --- Scene state: module Kolvanta ------------------------------------------------
+extern bool Running;          // the frame loop runs while true
+extern Point A, B, C;         // triangle vertices, scene units
+extern Point Q, R;            // segment ends, scene units
+extern Point AR, BR, CR;      // display copies of A, B, C (turned by the angles)
+extern Point QR, RR;          // display copies of Q, R
+extern Point T1, T2;          // intersection point, or ends of the common piece
+extern int StatusPreseka;     // last result: 0 none, 1 point, 2 piece
+extern int DemoOn;            // nonzero while the demonstration runs
+extern int DemoCount;         // updates made in the current demonstration phase
+extern unsigned int DemoStep; // demonstration phase, 0..6; 7 means finished
+
+// --- Scene state: module seminarski ------------------------------------------------
+extern Point* Links[5]; // editable points, by Index: A, B, C, R, Q
+extern Point Camera;    // eye of the view; its z is also the overlay depth
+extern Point H1, H2, H3, H4, H5; // picker handles of A, B, C, R, Q (overlay units)
+extern Point H6, HR6, H6x;       // yangle: reference point, marker, ring centre
+extern Point H7, HR7, H7x;       // xangle: reference point, marker, ring centre
+extern int Index;                // selected point, 0..4, into Links
+extern int xangle;               // turn about X, whole degrees
+extern int yangle;               // turn about Y, whole degrees
+extern double fxangle;           // demonstration accumulator of xangle, degrees
+extern double fyangle;           // demonstration accumulator of yangle, degrees
+extern Point Cursor;             // drawn cursor, overlay units; z is its depth
+
+void SetupLinks();
+
+// --- Refresh of display copies and indicators -------------------------------------
+void RefreshSystem();
+Point RefreshControl(Point reference, Point centre, double angle);
+
+// --- Input -----------------------------------------------------------------------
+void SetupControls();
+void KeypressHandler(int key, int action);
+void MouseMoveHandler(int x, int y);
+void MouseClickHandler(int button, int action);
+void LeftMouseClick(int x, int y);
+Point PointFromWindow(int x, int y);
+bool IsPointInCircle(Point probe, Point centre, double radius);
+double NormalizeXScreenCoordinate(int a);
+double NormalizeYScreenCoordinate(int a);
+
+// --- Demonstration ----------------------------------------------------------------
+void Demo();
+
+// --- Window, view and drawing -------------------------------------------------------
+void Initialize();
+void FinishDraw();
+[[noreturn]] void ExitProgram();
+void ClearField();
+void Transform();
+void SetupView();
+void BeginDraw(unsigned mode);
+void EndDraw();
+void Vertex(Point p);
+void Vertex(double x, double y, double z);
+void SetColor(double r, double g, double b);
+
+// --- Overlay ------------------------------------------------------------------------
+void DrawCursor();
+void DrawCircle(double cx, double cy, double radius, int r, int g, int b, bool highlight,
+                int count);
+void DrawRing(double cx, double cy, double r1, double r2, int red, int green, int blue,
+              int count);
+void DrawFunctionCircle(Point p, bool selected);
+void DrawMenu1();
+void DrawMenu2();
+
+#endif

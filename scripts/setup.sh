@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building (and, with --test, testing)
+# Kolvanta needs, where they are missing. Needs root, or sudo, to install.
+set -euo pipefail
+
+packages=(g++ cmake make pkg-config libglfw3-dev libgl1-mesa-dev libglu1-mesa-dev
+          libgl1-mesa-dri)
+if [ "${1:-}" = "--test" ]; then
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev python3 xvfb xauth
+               xdotool imagemagick x11-utils valgrind)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the unit and differential tests, the
+# end-to-end tests under Xvfb, and the unit tests and the demonstration again
+# in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh --test
+jobs=$(nproc)
+
+cmake -S . -B build -DKOLVANTA_TESTS=ON -DKOLVANTA_SANITIZE=OFF >/dev/null
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure -j"$jobs")
+
+cmake -S . -B build-sanitize -DKOLVANTA_TESTS=ON -DKOLVANTA_SANITIZE=ON >/dev/null
+cmake --build build-sanitize -j"$jobs"
+(cd build-sanitize && ctest --output-on-failure -j"$jobs" -L sanitize)

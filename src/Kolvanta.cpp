@@ -47,9 +47,9 @@ unsigned int DemoStep; // demonstration phase
 
 // Triangle colours by result (0..255): apex A, corner B; corner C is white.
 static const double Colors[3][2][3] = {
-    {{0, 0, 255}, {0, 255, 255}},  // 0: blue, cyan
-    {{255, 255, 0}, {0, 255, 0}},  // 1: yellow, green
-    {{255, 0, 0}, {255, 127, 0}},  // 2: red, orange
+    {{0, 0, 255}, {0, 255, 255}}, // 0: blue, cyan
+    {{255, 255, 0}, {0, 255, 0}}, // 1: yellow, green
+    {{255, 0, 0}, {255, 127, 0}}, // 2: red, orange
 };
 
 int main() {
@@ -91,8 +91,8 @@ int main() {
         else if (StatusPreseka == 1)
             printf("Presek je tacka:\n(%f, %f, %f)\n", T1.x, T1.y, T1.z);
         else if (StatusPreseka == 2)
-            printf("Presek je duz:\n(%f, %f, %f) -> (%f, %f, %f)\n", T1.x, T1.y, T1.z, T2.x,
-                   T2.y, T2.z);
+            printf("Presek je duz:\n(%f, %f, %f) -> (%f, %f, %f)\n", T1.x, T1.y, T1.z, T2.x, T2.y,
+                   T2.z);
 
         // 4. Overlay in front: the cursor first, so it stays over the panels.
         DrawCursor();

@@ -29,10 +29,10 @@ constexpr int V2KeyRepeat = glfw2::GLFW_KEY_REPEAT;
 
 namespace {
 
-GLFWwindow* window = nullptr;  // the one window, or null while none is open
-int fsaaSamples = 0;           // multisample samples for the next window
-bool keyRepeat = false;        // deliver the system's key repeats as presses
-bool cursorDisabled = false;   // cursor hidden, position virtual
+GLFWwindow* window = nullptr;        // the one window, or null while none is open
+int fsaaSamples = 0;                 // multisample samples for the next window
+bool keyRepeat = false;              // deliver the system's key repeats as presses
+bool cursorDisabled = false;         // cursor hidden, position virtual
 glfw2::detail::VirtualCursor cursor; // the position the program sees, pixels
 
 glfw2::GLFWkeyfun keyCallback = nullptr;
@@ -67,7 +67,8 @@ void OnMouseButton(GLFWwindow*, int button, int action3, int) {
 void ApplyCursorMode() {
     if (window == nullptr)
         return;
-    glfwSetInputMode(window, GLFW_CURSOR, cursorDisabled ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
+    glfwSetInputMode(window, GLFW_CURSOR,
+                     cursorDisabled ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
     // GLFW 3 may warp the cursor when the mode changes; that is no motion.
     double rawX, rawY;
     glfwGetCursorPos(window, &rawX, &rawY);
@@ -174,8 +175,8 @@ void glfwOpenWindowHint(int target, int hint) {
         fsaaSamples = hint;
 }
 
-int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebits,
-                   int alphabits, int depthbits, int stencilbits, int mode) {
+int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebits, int alphabits,
+                   int depthbits, int stencilbits, int mode) {
     if (window != nullptr)
         return 0;
     ::glfwDefaultWindowHints();

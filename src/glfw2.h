@@ -62,8 +62,8 @@ typedef void (*GLFWmousebuttonfun)(int button, int action);
 int glfwInit();
 void glfwTerminate();
 void glfwOpenWindowHint(int target, int hint);
-int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebits,
-                   int alphabits, int depthbits, int stencilbits, int mode);
+int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebits, int alphabits,
+                   int depthbits, int stencilbits, int mode);
 void glfwSetWindowTitle(const char* title);
 int glfwGetWindowParam(int param);
 void glfwSwapBuffers();
@@ -89,7 +89,7 @@ int ActionFromGlfw3(int action3, bool repeatEnabled);
 // The virtual cursor: a position in pixels that follows the motion of the
 // reported GLFW 3 positions, whatever their origin.
 struct VirtualCursor {
-    double x = 0, y = 0;        // virtual position, pixels
+    double x = 0, y = 0;         // virtual position, pixels
     double lastX = 0, lastY = 0; // last GLFW 3 position seen
 
     // Puts the virtual position at (0, 0), with (rawX, rawY) as the base.

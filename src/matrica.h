@@ -112,9 +112,9 @@ inline Matrica operator*(const Matrica& m1, const Matrica& m2) {
     for (int i = 0; i < r.dx; i++)
         for (int j = 0; j < r.dy; j++)
             for (int k = 0; k < m1.dy; k++)
-                r.elementi[i][j] = static_cast<float>(
-                    static_cast<double>(r.elementi[i][j]) +
-                    static_cast<double>(m1.elementi[i][k]) * m2.elementi[k][j]);
+                r.elementi[i][j] =
+                    static_cast<float>(static_cast<double>(r.elementi[i][j]) +
+                                       static_cast<double>(m1.elementi[i][k]) * m2.elementi[k][j]);
     return r;
 }
 

@@ -72,8 +72,8 @@ extern int DemoCount;         // updates made in the current demonstration phase
 extern unsigned int DemoStep; // demonstration phase, 0..6; 7 means finished
 
 // --- Scene state: module seminarski ------------------------------------------------
-extern Point* Links[5]; // editable points, by Index: A, B, C, R, Q
-extern Point Camera;    // eye of the view; its z is also the overlay depth
+extern Point* Links[5];          // editable points, by Index: A, B, C, R, Q
+extern Point Camera;             // eye of the view; its z is also the overlay depth
 extern Point H1, H2, H3, H4, H5; // picker handles of A, B, C, R, Q (overlay units)
 extern Point H6, HR6, H6x;       // yangle: reference point, marker, ring centre
 extern Point H7, HR7, H7x;       // xangle: reference point, marker, ring centre
@@ -121,8 +121,7 @@ void SetColor(double r, double g, double b);
 void DrawCursor();
 void DrawCircle(double cx, double cy, double radius, int r, int g, int b, bool highlight,
                 int count);
-void DrawRing(double cx, double cy, double r1, double r2, int red, int green, int blue,
-              int count);
+void DrawRing(double cx, double cy, double r1, double r2, int red, int green, int blue, int count);
 void DrawFunctionCircle(Point p, bool selected);
 void DrawMenu1();
 void DrawMenu2();

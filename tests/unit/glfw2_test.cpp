@@ -1,0 +1,203 @@
+// The window layer's arithmetic, without a window: GLFW 3 keys turned into
+// version-2 codes and back, GLFW 3 key actions turned into version-2 ones
+// with and without key repeat, and the virtual cursor that the program sees
+// while the system cursor is disabled.
+#include "glfw2.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+// The version-2 numbers, captured before GLFW 3's header defines macros of
+// the same names (GLFW_KEY_UP is 283 here and 265 there).
+namespace {
+constexpr int V2Press = glfw2::GLFW_PRESS;
+constexpr int V2Release = glfw2::GLFW_RELEASE;
+constexpr int V2Esc = glfw2::GLFW_KEY_ESC;
+constexpr int V2Up = glfw2::GLFW_KEY_UP;
+constexpr int V2Down = glfw2::GLFW_KEY_DOWN;
+constexpr int V2Left = glfw2::GLFW_KEY_LEFT;
+constexpr int V2Right = glfw2::GLFW_KEY_RIGHT;
+} // namespace
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+namespace {
+
+using glfw2::detail::ActionFromGlfw3;
+using glfw2::detail::KeyFromGlfw3;
+using glfw2::detail::KeyToGlfw3;
+using glfw2::detail::VirtualCursor;
+
+TEST(Glfw2Numbers, AreTheVersionTwoOnes) {
+    EXPECT_EQ(V2Release, 0);
+    EXPECT_EQ(V2Press, 1);
+    EXPECT_EQ(V2Esc, 257);
+    EXPECT_EQ(V2Up, 283);
+    EXPECT_EQ(V2Down, 284);
+    EXPECT_EQ(V2Left, 285);
+    EXPECT_EQ(V2Right, 286);
+}
+
+// --- Keys --------------------------------------------------------------------------
+
+struct KeyCase {
+    const char* name;
+    int key3; // GLFW 3
+    int key2; // version 2, -1 when not delivered
+};
+
+const KeyCase KeyCases[] = {
+    {"Escape", GLFW_KEY_ESCAPE, V2Esc},
+    {"Up", GLFW_KEY_UP, V2Up},
+    {"Down", GLFW_KEY_DOWN, V2Down},
+    {"Left", GLFW_KEY_LEFT, V2Left},
+    {"Right", GLFW_KEY_RIGHT, V2Right},
+    {"A", GLFW_KEY_A, 'A'},
+    {"B", GLFW_KEY_B, 'B'},
+    {"D", GLFW_KEY_D, 'D'},
+    {"E", GLFW_KEY_E, 'E'},
+    {"Q", GLFW_KEY_Q, 'Q'},
+    {"S", GLFW_KEY_S, 'S'},
+    {"W", GLFW_KEY_W, 'W'},
+    {"Z", GLFW_KEY_Z, 'Z'},
+    {"Digit0", GLFW_KEY_0, '0'},
+    {"Digit9", GLFW_KEY_9, '9'},
+    {"Space", GLFW_KEY_SPACE, ' '},
+    {"Comma", GLFW_KEY_COMMA, ','},
+    // GLFW 3 keys whose numbers are version-2 codes of other keys: Enter is
+    // 257 (Escape), Print Screen 283 (Up), Pause 284 (Down).
+    {"Enter", GLFW_KEY_ENTER, -1},
+    {"PrintScreen", GLFW_KEY_PRINT_SCREEN, -1},
+    {"Pause", GLFW_KEY_PAUSE, -1},
+    {"F1", GLFW_KEY_F1, -1},
+    {"F12", GLFW_KEY_F12, -1},
+    {"Tab", GLFW_KEY_TAB, -1},
+    {"LeftShift", GLFW_KEY_LEFT_SHIFT, -1},
+    {"Keypad0", GLFW_KEY_KP_0, -1},
+    {"Unknown", GLFW_KEY_UNKNOWN, -1},
+};
+
+class KeyTranslation : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTranslation, GivesTheVersionTwoCode) {
+    const KeyCase& c = GetParam();
+    EXPECT_EQ(KeyFromGlfw3(c.key3), c.key2);
+}
+
+TEST_P(KeyTranslation, BackTranslationFindsTheSameKey) {
+    const KeyCase& c = GetParam();
+    if (c.key2 < 0)
+        return;
+    EXPECT_EQ(KeyToGlfw3(c.key2), c.key3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Glfw2, KeyTranslation, ::testing::ValuesIn(KeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Glfw2Keys, LowercaseLettersAskForTheirKey) {
+    EXPECT_EQ(KeyToGlfw3('q'), GLFW_KEY_Q);
+    EXPECT_EQ(KeyToGlfw3('a'), GLFW_KEY_A);
+    EXPECT_EQ(KeyToGlfw3('z'), GLFW_KEY_Z);
+}
+
+TEST(Glfw2Keys, CodesWithoutAKeyGiveNone) {
+    for (int key2 : {-1, 0, 31, 256, 282, 287, 300, 1000})
+        EXPECT_EQ(KeyToGlfw3(key2), -1) << key2;
+}
+
+// --- Actions ----------------------------------------------------------------------
+
+struct ActionCase {
+    const char* name;
+    int action3;
+    bool repeat;
+    int action2; // -1: dropped
+};
+
+const ActionCase ActionCases[] = {
+    {"PressWithRepeat", GLFW_PRESS, true, V2Press},
+    {"PressWithoutRepeat", GLFW_PRESS, false, V2Press},
+    {"ReleaseWithRepeat", GLFW_RELEASE, true, V2Release},
+    {"ReleaseWithoutRepeat", GLFW_RELEASE, false, V2Release},
+    {"RepeatWithRepeat", GLFW_REPEAT, true, V2Press},
+    {"RepeatWithoutRepeat", GLFW_REPEAT, false, -1},
+    {"Unknown", 7, true, -1},
+};
+
+class ActionTranslation : public ::testing::TestWithParam<ActionCase> {};
+
+TEST_P(ActionTranslation, FollowsTheKeyRepeatMode) {
+    const ActionCase& c = GetParam();
+    EXPECT_EQ(ActionFromGlfw3(c.action3, c.repeat), c.action2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Glfw2, ActionTranslation, ::testing::ValuesIn(ActionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- The virtual cursor -------------------------------------------------------------
+
+class VirtualCursorBase : public ::testing::TestWithParam<std::pair<double, double>> {};
+
+TEST_P(VirtualCursorBase, StartsAtTheTopLeftAndFollowsMotion) {
+    const auto [baseX, baseY] = GetParam();
+    VirtualCursor cursor;
+    cursor.Move(baseX + 33, baseY - 17); // motion before the reset is forgotten
+    cursor.Reset(baseX, baseY);
+    EXPECT_EQ(cursor.X(), 0);
+    EXPECT_EQ(cursor.Y(), 0);
+
+    cursor.Move(baseX + 10, baseY + 20);
+    EXPECT_EQ(cursor.X(), 10);
+    EXPECT_EQ(cursor.Y(), 20);
+    cursor.Move(baseX + 4, baseY + 25);
+    EXPECT_EQ(cursor.X(), 4);
+    EXPECT_EQ(cursor.Y(), 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Glfw2, VirtualCursorBase,
+                         ::testing::Values(std::make_pair(0.0, 0.0), std::make_pair(400.0, 300.0),
+                                           std::make_pair(1919.5, 0.25),
+                                           std::make_pair(-250.0, 5000.0)));
+
+TEST(Glfw2Cursor, IsNotHeldByAnyWindow) {
+    VirtualCursor cursor;
+    cursor.Reset(512, 384);
+    cursor.Move(512 - 30, 384 - 40);
+    EXPECT_EQ(cursor.X(), -30);
+    EXPECT_EQ(cursor.Y(), -40);
+    // A captured pointer that GLFW keeps recentring still moves it on.
+    for (int i = 0; i < 20; i++) {
+        cursor.Resync(512, 384);
+        cursor.Move(512 + 100, 384 + 50);
+    }
+    EXPECT_EQ(cursor.X(), 1970);
+    EXPECT_EQ(cursor.Y(), 960);
+}
+
+TEST(Glfw2Cursor, ResyncTakesANewBaseWithoutMoving) {
+    VirtualCursor cursor;
+    cursor.Reset(100, 100);
+    cursor.Move(150, 90);
+    cursor.Resync(800, -300); // a warp of the system pointer
+    EXPECT_EQ(cursor.X(), 50);
+    EXPECT_EQ(cursor.Y(), -10);
+    cursor.Move(801, -302);
+    EXPECT_EQ(cursor.X(), 51);
+    EXPECT_EQ(cursor.Y(), -12);
+}
+
+TEST(Glfw2Cursor, FractionsOfAPixelAddUp) {
+    VirtualCursor cursor;
+    cursor.Reset(10, 10);
+    cursor.Move(10.5, 10.25);
+    cursor.Move(11, 10.5);
+    cursor.Move(11.5, 10.75);
+    cursor.Move(12, 11);
+    EXPECT_EQ(cursor.X(), 2);
+    EXPECT_EQ(cursor.Y(), 1);
+}
+
+} // namespace

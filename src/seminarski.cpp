@@ -223,8 +223,8 @@ int PresekDuzDuz(Point P1, Point P2, Point P3, Point P4, Point* T) {
     const Point D = Razlika(P2, P1);
     // det = -(D x E), sNum = -(W x E), tNum = -(W x D) with E = P4 - P3 and
     // W = P3 - P1, expanded and summed from left to right.
-    const double det = (P4.y - P3.y) * P1.x + (P3.y - P4.y) * P2.x + (P2.y - P1.y) * P4.x +
-                       (P1.y - P2.y) * P3.x;
+    const double det =
+        (P4.y - P3.y) * P1.x + (P3.y - P4.y) * P2.x + (P2.y - P1.y) * P4.x + (P1.y - P2.y) * P3.x;
     const double sNum = (P4.y - P3.y) * P1.x + (P1.y - P4.y) * P3.x + (P3.y - P1.y) * P4.x;
     const double tNum = -((P3.y - P2.y) * P1.x + (P1.y - P3.y) * P2.x + (P2.y - P1.y) * P3.x);
     if (std::fabs(det) < 1e-20)
@@ -252,8 +252,12 @@ int PresekDuzDuz(Point P1, Point P2, Point P3, Point P4, Point* T) {
 // outside, where a crossing lies) is therefore made in double precision with
 // values at the level of rounding noise counted as zero: a distance is zero
 // when it is at most eps = 1e-9 times the largest absolute coordinate of the
-// five points (eps is at least 1e-9). Real distances between points of the
-// 0.1 grid within +-20 are at least a thousand times larger. The printed
+// five points (eps is at least 1e-9). Decisions look only at given points
+// against planes and lines through given points, never at a computed point
+// or length, which can be far smaller than eps and real, or far larger and
+// mere rounding. Within +-20 on the 0.1 grid, a real distance of a point
+// from the plane of three others is at least ten times eps, and every other
+// real quantity decided is further from its threshold. The printed
 // points are formed as they always have been: the crossing with the plane as
 // Q + K (R - Q) with K applied in single precision, a crossing with an edge
 // as PresekDuzDuz places it on the edge, ends and vertices exactly.
@@ -340,15 +344,30 @@ Point TackaNaIvici(const Ivica& e, Point Q, Point R, Point q, Point r, double t,
     return X;
 }
 
+// The common vertex of two different edges, in renamed coordinates.
+Point ZajednickoTeme(const Ivica& e, const Ivica& f) {
+    auto isto = [](Point a, Point b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    return isto(e.p1, f.p1) || isto(e.p1, f.p2) ? e.p1 : e.p2;
+}
+
 // The segment Q R lies in the plane of the triangle: clip it against the
 // three inner half-planes of the triangle's edges (renamed coordinates) and
 // report what is left of it.
-int UZajednickojRavni(const Ivica (&ivice)[3], Point Q, Point R, int osa, double eps,
-                      Point* T1, Point* T2) {
+//
+// Whether what is left is nothing, one point or a piece is decided from the
+// positions of the given points against lines through given points, never
+// from the length of the clipped piece: a segment that cuts a sharp corner
+// of a thin triangle, or misses it, does so by far less than eps even where
+// it passes the vertex at a real distance.
+int UZajednickojRavni(const Ivica (&ivice)[3], Point Q, Point R, int osa, double eps, Point* T1,
+                      Point* T2) {
     const Point q = UProjekciju(Q, osa), r = UProjekciju(R, osa);
-    double tOd = 0, tDo = 1;        // what is left: Q + t (R - Q), tOd <= t <= tDo
-    const Ivica* ulaz = nullptr;    // edge where the piece starts, if not at Q
-    const Ivica* izlaz = nullptr;   // edge where the piece ends, if not at R
+    double tOd = 0, tDo = 1;                // what is left: Q + t (R - Q), tOd <= t <= tDo
+    const Ivica* ulaz = nullptr;            // edge where the piece starts, if not at Q
+    const Ivica* izlaz = nullptr;           // edge where the piece ends, if not at R
+    double unutraUlaz = 0, unutraIzlaz = 0; // their inner sides (+1 left, -1 right)
+    bool rNaUlazu = false;  // R lies on the line of an edge through which Q R enters
+    bool qNaIzlazu = false; // Q lies on the line of an edge through which Q R leaves
     for (const Ivica& e : ivice) {
         const double unutra = Udaljenost(e.p1, e.p2, e.treca) > 0 ? 1 : -1;
         double fq = unutra * Udaljenost(e.p1, e.p2, q); // > 0 on the inner side
@@ -360,25 +379,52 @@ int UZajednickojRavni(const Ivica (&ivice)[3], Point Q, Point R, int osa, double
         if (fq < 0 && fr < 0)
             return 0;
         if (fq < 0) {
+            rNaUlazu = rNaUlazu || fr == 0;
             const double t = fq / (fq - fr);
-            if (t > tOd) {
+            if (ulaz == nullptr || t > tOd) {
                 tOd = t;
                 ulaz = &e;
+                unutraUlaz = unutra;
             }
         } else if (fr < 0) {
+            qNaIzlazu = qNaIzlazu || fq == 0;
             const double t = fq / (fq - fr);
-            if (t < tDo) {
+            if (izlaz == nullptr || t < tDo) {
                 tDo = t;
                 izlaz = &e;
+                unutraIzlaz = unutra;
             }
         }
     }
-    const double duzina = Norma(Razlika(R, Q));
-    if ((tOd - tDo) * duzina > eps)
-        return 0;
     const bool qUnutra = ulaz == nullptr;
     const bool rUnutra = izlaz == nullptr;
-    if ((tDo - tOd) * duzina <= eps) {
+    bool tacka; // what is left is one point
+    if (!qUnutra && !rUnutra) {
+        // The piece runs from the line of one edge (ulaz) to the line of
+        // another (izlaz), which meet at their common vertex V. It shrinks to
+        // V as the line of Q R comes to V, and is empty once the line has
+        // passed it, so the side of the line Q R on which V lies decides: the
+        // piece is real when that side agrees with the sign of klin, which
+        // the corner at V fixes (the edges' directions and inner sides).
+        const Point v = ZajednickoTeme(*ulaz, *izlaz);
+        const int stranaV = Orijentacija(q, r, v, eps);
+        if (stranaV == 0) {
+            tacka = true;
+        } else {
+            const Point du = Razlika(ulaz->p2, ulaz->p1), di = Razlika(izlaz->p2, izlaz->p1);
+            const double klin = unutraUlaz * unutraIzlaz * (di.x * du.y - di.y * du.x);
+            if ((klin > 0 ? 1 : -1) * stranaV < 0)
+                return 0;
+            tacka = false;
+        }
+    } else if (!qUnutra) {
+        tacka = rNaUlazu; // entering exactly where it ends
+    } else if (!rUnutra) {
+        tacka = qNaIzlazu; // leaving exactly where it starts
+    } else {
+        tacka = Norma(Razlika(R, Q)) <= eps;
+    }
+    if (tacka) {
         if (qUnutra)
             *T1 = Q;
         else if (rUnutra)
@@ -440,14 +486,30 @@ int Kolvanta(Point A, Point B, Point C, Point Q, Point R, Point* T1, Point* T2) 
 
     // Q and R on opposite sides: the segment crosses the plane. The printed
     // point uses the plane as measured with the single-precision unit normal
-    // and the single-precision K; the test uses the crossing in doubles.
+    // and the single-precision K.
     const Point n = MnozenjeSkalarom(N, 1 / duzinaN);
     const double num = SkalarniProizvod(A, n) - SkalarniProizvod(Q, n);
     const double den = SkalarniProizvod(Razlika(R, Q), n);
     *T1 = ZbirVektora(Q, MnozenjeSkalarom(Razlika(R, Q), num / den));
-    const double k = dQ / (dQ - dR);
-    const Point X(Q.x + k * (R.x - Q.x), Q.y + k * (R.y - Q.y), Q.z + k * (R.z - Q.z));
-    return uTrouglu(X) ? 1 : 0;
+
+    // Whether the crossing lies in the triangle is decided without any
+    // computed crossing point: where a segment glances off the plane, the
+    // rounding of its ends moves that point by far more than eps. Instead,
+    // for each edge P1 P2 the signed volume (R - Q) . ((P1 - Q) x (P2 - Q))
+    // tells on which side of the edge's line the segment passes, and the
+    // crossing is in the closed triangle when no two of the three sides
+    // differ. For a segment perpendicular to the plane the volume is
+    // |R - Q| |P2 - P1| times the distance of the crossing from the edge's
+    // line, so it counts as zero up to eps |R - Q| |P2 - P1|.
+    const Point QR = Razlika(R, Q);
+    const double duzinaQR = Norma(QR);
+    auto strana = [&](Point P1, Point P2) {
+        const double v = SkalarniProizvod(QR, VektorskiProizvod(Razlika(P1, Q), Razlika(P2, Q)));
+        return Znak(v, eps * duzinaQR * Norma(Razlika(P2, P1)));
+    };
+    const int s1 = strana(A, B), s2 = strana(B, C), s3 = strana(C, A);
+    const bool levo = s1 > 0 || s2 > 0 || s3 > 0, desno = s1 < 0 || s2 < 0 || s3 < 0;
+    return levo && desno ? 0 : 1;
 }
 
 // --- Rotation transforms --------------------------------------------------------------

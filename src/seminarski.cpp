@@ -29,8 +29,8 @@ using namespace glfw2;
 // centre, x to the right, y up, at depth Camera.z. The order of definition
 // matters: the handles read Camera, HR6 reads H6 and HR7 reads H7.
 
-Point* Links[5];             // set by SetupLinks: A, B, C, R, Q
-Point Camera(0, 0, 3);       // eye of the view, never changed
+Point* Links[5];                  // set by SetupLinks: A, B, C, R, Q
+Point Camera(0, 0, 3);            // eye of the view, never changed
 Point H1(-5.75, -1.5, Camera.z);  // handle of A: apex of the pictogram
 Point H2(-6.5, -3.5, Camera.z);   // handle of B: left corner
 Point H3(-5, -3.5, Camera.z);     // handle of C: right corner
@@ -112,9 +112,7 @@ void EndDraw() { glEnd(); }
 
 // A scene point; x is scaled by height / width because the projection's
 // aspect is 1 while the window is wider than high.
-void Vertex(Point p) {
-    glVertex4d(p.x * WindowHeight / WindowWidth, p.y, p.z, 10);
-}
+void Vertex(Point p) { glVertex4d(p.x * WindowHeight / WindowWidth, p.y, p.z, 10); }
 
 void Vertex(double x, double y, double z) { Vertex(Point(x, y, z)); }
 
@@ -701,8 +699,7 @@ void DrawCircle(double cx, double cy, double radius, int r, int g, int b, bool h
 }
 
 // A flat ring between the radii r1 and r2, in one colour.
-void DrawRing(double cx, double cy, double r1, double r2, int red, int green, int blue,
-              int count) {
+void DrawRing(double cx, double cy, double r1, double r2, int red, int green, int blue, int count) {
     const double reciprocal1 = 1 / r1, reciprocal2 = 1 / r2;
     BeginDraw(GL_QUAD_STRIP);
     SetColor(red, green, blue);
@@ -773,11 +770,11 @@ void DrawMenu2() {
 namespace {
 
 struct DemoPhase {
-    int frames;            // N: updates in the phase
-    double Point::*axis;   // coordinate of Q and R that moves
-    double direction;      // +1 or -1 times s per frame
-    bool turnsX;           // drives xangle (else yangle)
-    double increment;      // degrees per frame added to the accumulator
+    int frames;          // N: updates in the phase
+    double Point::*axis; // coordinate of Q and R that moves
+    double direction;    // +1 or -1 times s per frame
+    bool turnsX;         // drives xangle (else yangle)
+    double increment;    // degrees per frame added to the accumulator
 };
 
 constexpr double PhaseTurn = 0.10909090909090909; // 360 / 3300

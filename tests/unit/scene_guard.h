@@ -27,9 +27,10 @@ class SceneGuard {
     } s_;
 
     void Save() {
-        s_ = State{Running, A,  B,  C,  Q,  R,  AR,       BR,        CR,       QR,  RR,  T1,
-                   T2,      StatusPreseka,  DemoOn,  DemoCount, DemoStep, {},   HR6, HR7, Cursor,
-                   Index,   xangle, yangle, fxangle, fyangle};
+        s_ = State{Running, A,         B,        C,       Q,      R,   AR,
+                   BR,      CR,        QR,       RR,      T1,     T2,  StatusPreseka,
+                   DemoOn,  DemoCount, DemoStep, {},      HR6,    HR7, Cursor,
+                   Index,   xangle,    yangle,   fxangle, fyangle};
         std::copy(Links, Links + 5, s_.links);
     }
     void Restore() {

@@ -1,0 +1,66 @@
+"""How both programs end.
+
+Escape ends the program with exit status 0 after a complete last report; a
+close request from the window system (the WM_DELETE_WINDOW message that a
+window manager sends when the user closes the window) ends it with 0 as well.
+Without a display (DISPLAY unset, or naming a display where no server runs)
+the program ends at once with status 1 and writes nothing at all, neither on
+standard output nor on standard error.
+"""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness as h  # noqa: E402
+import view as v  # noqa: E402
+
+
+def ends_cleanly(s, how, status):
+    label = f"{os.path.basename(s.path)} after {how}"
+    h.check(status == 0, f"{label}: exit status {status}, expected 0")
+    h.check(s.program.stderr_own() == "", f"{label}: wrote to stderr: "
+                                           f"{s.program.stderr_own()[:200]!r}")
+    h.check(len(s.program.frames) > 0, f"{label}: no frame was reported")
+    h.check(all(f.kind == "none" for f in s.program.frames),
+            f"{label}: the default scene reported an intersection")
+
+
+def no_display(path, display, workdir):
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    if display is not None:
+        env["DISPLAY"] = display
+    label = f"{os.path.basename(path)} with DISPLAY={display}"
+    try:
+        result = subprocess.run([path], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=30, cwd=workdir)
+    except subprocess.TimeoutExpired:
+        raise h.TestFailure(f"{label}: still running after 30 s without a display")
+    h.check(result.returncode == 1, f"{label}: exit status {result.returncode}, expected 1")
+    h.check(result.stdout == b"", f"{label}: printed on stdout: {result.stdout[:200]!r}")
+    h.check(result.stderr == b"", f"{label}: printed on stderr: {result.stderr[:200]!r}")
+
+
+def main(args):
+    for program in ("kolvanta", "kolvanta-fs"):
+        w, h_, _ = v.BUILDS[program]
+        path = h.program_path(args.build_dir, program)
+        workdir = os.path.join(args.artifacts, program)
+
+        with h.Session(path, w, h_, os.path.join(workdir, "escape")) as s:
+            ends_cleanly(s, "Escape", s.escape())
+
+        with h.Session(path, w, h_, os.path.join(workdir, "close")) as s:
+            h.send_close_request(s.server, s.window)
+            ends_cleanly(s, "a close request", s.program.wait_exit(30))
+
+        os.makedirs(workdir, exist_ok=True)
+        no_display(path, None, workdir)
+        no_display(path, h.unused_display(), workdir)
+
+
+if __name__ == "__main__":
+    h.run_test(main, __doc__)

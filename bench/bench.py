@@ -122,6 +122,13 @@ class Frames:
         return True
 
 
+def cpu_seconds(pid):
+    """Processor time used so far by all threads of a process."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def run(program, display, demo, seconds):
     """One run: start-up seconds, frames per second, peak resident kB."""
     bare = program.name == "bare-loop"
@@ -142,10 +149,12 @@ def run(program, display, demo, seconds):
             focus(display)
             xdotool(display, "key", "b")
             frames.run_for(WARMUP)
-        start_count, start = frames.count, time.monotonic()
+        start_count, start, start_cpu = frames.count, time.monotonic(), cpu_seconds(proc.pid)
         if not frames.run_for(seconds):
             raise RuntimeError(f"{program.name} ended early")
-        rate = (frames.count - start_count) / (time.monotonic() - start)
+        counted = frames.count - start_count
+        rate = counted / (time.monotonic() - start)
+        cpu = (cpu_seconds(proc.pid) - start_cpu) / max(counted, 1)
         # Escape is held until the program ends: both programs look at its
         # state once a frame, so a tap could fall between two looks.
         focus(display)
@@ -172,21 +181,28 @@ def run(program, display, demo, seconds):
         os.close(master)
     err = proc.stderr.read().decode(errors="replace")
     proc.stderr.close()
-    return {"startup": startup, "rate": rate, "rss": usage.ru_maxrss, "stderr": err}
+    return {"startup": startup, "rate": rate, "cpu": cpu, "rss": usage.ru_maxrss, "stderr": err}
 
 
 def micro(build_dir):
-    """Median nanoseconds of each Google Benchmark case."""
+    """Nanoseconds of each Google Benchmark case: median and least of its
+    repetitions. On a busy machine the least is the closest to the cost of
+    the work itself; the median shows what other processes add."""
     out = subprocess.run(
         [str(build_dir / "bench" / "frame-work-bench"), "--benchmark_format=json",
-         "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
-         "--benchmark_min_time=0.3"], check=True, capture_output=True, text=True).stdout
-    results = {}
+         "--benchmark_repetitions=10", "--benchmark_min_time=0.2"],
+        check=True, capture_output=True, text=True).stdout
+    times = {}
     for b in json.loads(out)["benchmarks"]:
-        name, agg = b["run_name"], b.get("aggregate_name")
-        if agg in ("median", "cv"):
-            results.setdefault(name, {})[agg] = b["real_time"]  # cv: a fraction
-    return results
+        if b.get("run_type") == "iteration":
+            times.setdefault(b["run_name"], []).append(b["real_time"])
+    return {name: (statistics.median(t), min(t)) for name, t in times.items()}
+
+
+def package_version(name):
+    result = subprocess.run(["dpkg-query", "-W", "-f=${Version}", name], capture_output=True,
+                            text=True)
+    return result.stdout.strip() if result.returncode == 0 else "?"
 
 
 def spread(values):
@@ -194,22 +210,21 @@ def spread(values):
     return statistics.median(values), min(values), max(values)
 
 
-def machine(renderer):
+def machine(renderer, load_start, load_end):
     cpu = "?"
     with open("/proc/cpuinfo") as f:
         for line in f:
             if line.startswith("model name"):
                 cpu = line.split(":", 1)[1].strip()
                 break
-    xvfb = subprocess.run(["Xvfb", "-version"], capture_output=True, text=True)
-    xvfb_version = next((l for l in (xvfb.stdout + xvfb.stderr).splitlines()
-                         if "X.Org X Server" in l), "Xvfb").strip()
+    load = lambda l: " ".join(f"{x:.2f}" for x in l)
     return [f"Date: {time.strftime('%Y-%m-%d %H:%M %Z')}",
-            f"CPU: {cpu}, {os.cpu_count()} logical cores; load average at start "
-            f"{' '.join(f'{x:.2f}' for x in os.getloadavg())}",
+            f"CPU: {cpu}, {os.cpu_count()} logical cores",
+            f"Load average (1, 5, 15 min): {load(load_start)} at start, {load(load_end)} "
+            "at end",
             f"System: {platform.system()} {platform.release()}, {platform.machine()}",
-            f"Display: {xvfb_version.replace('X.Org X Server', 'Xvfb (X.Org X Server')}), "
-            "screen 1024x768x24",
+            f"Display: Xvfb {package_version('xvfb')}, screen 1024x768x24; Mesa "
+            f"{package_version('libgl1-mesa-dri')}",
             *renderer]
 
 
@@ -230,6 +245,7 @@ def main():
     kolvanta = build_dir / "kolvanta"
     bare = build_dir / "bench" / "bare-loop"
 
+    load_start = os.getloadavg()
     runs = {(name, demo): [] for name in ("kolvanta", "bare") for demo in (False, True)}
     renderer = []
     server = Xvfb()
@@ -245,7 +261,8 @@ def main():
                     if name == "bare" and not renderer:
                         renderer = [l for l in r["stderr"].splitlines() if l.startswith("GL_")]
                     print(f"round {i + 1}: {name:8} {'demo' if demo else 'idle'} "
-                          f"{r['rate']:8.1f} frames/s, first frame {r['startup'] * 1000:6.1f} ms,"
+                          f"{r['rate']:8.1f} frames/s, {r['cpu'] * 1000:5.1f} ms CPU a frame, "
+                          f"first frame {r['startup'] * 1000:6.1f} ms,"
                           f" peak {r['rss']} kB", file=sys.stderr)
     finally:
         server.close()
@@ -253,9 +270,7 @@ def main():
     bench = micro(build_dir)
     load_end = os.getloadavg()
 
-    print("\n".join(f"- {line}" for line in machine(renderer)))
-    print(f"- Load average at end of the window runs: "
-          f"{' '.join(f'{x:.2f}' for x in load_end)}")
+    print("\n".join(f"- {line}" for line in machine(renderer, load_start, load_end)))
     print(f"- {args.rounds} alternating rounds of {args.seconds:g} s per run "
           f"(after {WARMUP:g} s of warm-up); median [min - max] of the runs\n")
 
@@ -274,25 +289,30 @@ def main():
 
     row("Frame rate, idle (frames/s)", "rate", False, lambda v: f"{v:.0f}", True)
     row("Frame rate, demonstration (frames/s)", "rate", True, lambda v: f"{v:.0f}", True)
+    row("Processor time per frame, idle (ms, all threads)", "cpu", False,
+        lambda v: f"{v * 1000:.1f}", False)
+    row("Processor time per frame, demonstration (ms)", "cpu", True,
+        lambda v: f"{v * 1000:.1f}", False)
     row("Start-up to first frame (ms)", "startup", False, lambda v: f"{v * 1000:.0f}", False)
     row("Peak resident size (MiB)", "rss", False, lambda v: f"{v / 1024:.1f}", False)
 
-    print("\n| Work without drawing | ns (median of 5) | spread (cv) |")
+    print("\n| Work without drawing | ns, median of 10 | ns, least of 10 |")
     print("|---|---|---|")
     labels = {
         "BM_Kolvanta/default": "Kolvanta, default scene",
         "BM_Kolvanta/piercing": "Kolvanta, piercing scene Q=(0,0,-1) R=(0,0,1)",
         "BM_RefreshSystem": "RefreshSystem",
         "BM_DemoStep": "One Demo step (mean over the whole demonstration)",
-        "BM_Frame/line_buffered:0": "One frame: Kolvanta + report + RefreshSystem + Demo "
-                                    "(report fully buffered)",
-        "BM_Frame/line_buffered:1": "One frame, report line buffered (one write per frame, "
-                                    "as on a terminal)",
+        "BM_Frame/demo:1/line_buffered:0": "One frame: Kolvanta + report + RefreshSystem + "
+                                           "Demo step (report fully buffered)",
+        "BM_Frame/demo:1/line_buffered:1": "The same, report line buffered (one write per "
+                                           "frame, as on a terminal)",
+        "BM_Frame/demo:0/line_buffered:0": "One idle frame: Kolvanta + report + RefreshSystem",
     }
     for name, label in labels.items():
         b = bench.get(name)
         if b:
-            print(f"| {label} | {b['median']:.0f} | {b['cv'] * 100:.1f}% |")
+            print(f"| {label} | {b[0]:.0f} | {b[1]:.0f} |")
 
 
 if __name__ == "__main__":

@@ -6,12 +6,13 @@
 //   RefreshSystem        the display copies and the two markers
 //   DemoStep             one step of the demonstration, averaged over the
 //                        whole run (it starts again when it ends)
-//   Frame/...            one frame's work without drawing: the intersection,
-//                        its report, RefreshSystem and a demonstration step,
-//                        as main does them. The report goes to /dev/null,
-//                        fully buffered (as when stdout is a file or a pipe)
-//                        or line buffered (as on a terminal, one write per
-//                        frame).
+//   Frame/...            one frame's work without drawing, as main does it:
+//                        the intersection, its report, RefreshSystem and,
+//                        with demo:1, a demonstration step (demo:0 is an idle
+//                        frame). The report goes to /dev/null, fully buffered
+//                        (as when stdout is a file or a pipe) or, with
+//                        line_buffered:1, one write per frame (as on a
+//                        terminal).
 // The scene globals come from Kolvanta.cpp, linked with its main renamed.
 #include "seminarski.h"
 
@@ -84,10 +85,11 @@ void BM_Frame(benchmark::State& state) {
         state.SkipWithError("cannot open /dev/null");
         return;
     }
-    if (state.range(0) != 0)
+    const bool demo = state.range(0) != 0;
+    if (state.range(1) != 0)
         std::setvbuf(out, nullptr, _IOLBF, BUFSIZ);
     DefaultScene();
-    DemoOn = 1;
+    DemoOn = demo ? 1 : 0;
     for (auto _ : state) {
         StatusPreseka = Kolvanta(A, B, C, Q, R, &T1, &T2);
         if (StatusPreseka == 0)
@@ -98,13 +100,14 @@ void BM_Frame(benchmark::State& state) {
             std::fprintf(out, "Presek je duz:\n(%f, %f, %f) -> (%f, %f, %f)\n", T1.x, T1.y, T1.z,
                          T2.x, T2.y, T2.z);
         RefreshSystem();
-        NextDemoStep();
+        if (demo)
+            NextDemoStep();
         benchmark::ClobberMemory();
     }
     std::fclose(out);
     DefaultScene();
 }
-BENCHMARK(BM_Frame)->ArgName("line_buffered")->Arg(0)->Arg(1);
+BENCHMARK(BM_Frame)->ArgNames({"demo", "line_buffered"})->Args({1, 0})->Args({1, 1})->Args({0, 0});
 
 } // namespace
 

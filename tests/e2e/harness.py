@@ -68,6 +68,11 @@ class HarnessError(Exception):
     """The harness could not do its job (no server, a tool failed, a timeout)."""
 
 
+class ServerLost(HarnessError):
+    """The X server stopped accepting clients (the machine's fault, not the
+    program's)."""
+
+
 def check(condition, message):
     """Raises TestFailure with `message` unless `condition` holds."""
     if not condition:
@@ -97,7 +102,7 @@ def run_test(main, description):
     name = os.path.basename(sys.argv[0])
     try:
         main(args)
-    except TestFailure as e:
+    except (TestFailure, ReportError) as e:
         print(f"FAIL {name}: {e}", file=sys.stderr)
         print(f"artifacts kept in {args.artifacts}", file=sys.stderr)
         sys.exit(1)
@@ -584,12 +589,12 @@ class Program:
 
         def mapped():
             if not self.running():
-                server = ("reachable" if self.xserver.reachable() else
-                          "NOT reachable (the fault is in the test machine)")
-                raise HarnessError(f"{self.name} exited with {self.proc.returncode} "
-                                   f"before its window appeared; stderr: "
-                                   f"{self.stderr_text()!r}; X server {self.xserver.name} "
-                                   f"{server}")
+                if not self.xserver.reachable():
+                    raise ServerLost(f"{self.name} exited with {self.proc.returncode}: the X "
+                                     f"server {self.xserver.name} no longer accepts clients")
+                raise TestFailure(f"{self.name} exited with {self.proc.returncode} "
+                                  f"before its window appeared; stderr: "
+                                  f"{self.stderr_text()!r}")
             for wid, name in list_windows(self.xserver):
                 if name == title and window_info(self.xserver, wid)["Map State"] == "IsViewable":
                     return wid
@@ -966,6 +971,14 @@ class Session:
         self.server = self.program = self.input = self.window = self.pointer = None
 
     def __enter__(self):
+        # A server that stops accepting clients before the program connects
+        # (seen on a machine shared with other X servers) costs one retry.
+        try:
+            return self._start()
+        except ServerLost:
+            return self._start()
+
+    def _start(self):
         try:
             self.server = XServer(*self.screen).start()
             self.program = Program(self.path, self.server, self.workdir,

@@ -57,6 +57,13 @@ void OnCursorPos(GLFWwindow*, double rawX, double rawY) {
     mousePosCallback(cursor.X(), cursor.Y());
 }
 
+// GLFW 3 may warp the pointer around a change of focus, which is no motion.
+void OnFocus(GLFWwindow* w, int) {
+    double rawX, rawY;
+    glfwGetCursorPos(w, &rawX, &rawY);
+    cursor.Resync(rawX, rawY);
+}
+
 void OnMouseButton(GLFWwindow*, int button, int action3, int) {
     if (mouseButtonCallback == nullptr)
         return;
@@ -196,6 +203,11 @@ int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebi
     ::glfwSetKeyCallback(window, OnKey);
     ::glfwSetCursorPosCallback(window, OnCursorPos);
     ::glfwSetMouseButtonCallback(window, OnMouseButton);
+    ::glfwSetWindowFocusCallback(window, OnFocus);
+    // GLFW 3 focuses a new window only when it is not full screen; without
+    // the focus it never captures the pointer, and the cursor stays put.
+    if (fullscreen)
+        ::glfwFocusWindow(window);
 
     // The virtual position starts at the top-left corner, whatever the
     // pointer's place on the screen.

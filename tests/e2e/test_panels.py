@@ -20,15 +20,6 @@ import view as v  # noqa: E402
 
 ORDER = ["A", "B", "C", "R", "Q"]  # the picker's handles, as the program numbers them
 
-# The full-screen window does not take the keyboard focus when no window
-# manager runs, so GLFW never captures the pointer for it and the drawn cursor
-# does not follow the mouse (and, when a focus arrives later, it jumps by half
-# the screen). Not yet mended in the window layer.
-KNOWN_POINTER_FAULT = {
-    "kolvanta-fs": "the full-screen window does not capture the mouse without a window manager",
-}
-
-
 def neutral(rgb, level, tolerance=14):
     return all(abs(c - level) <= tolerance for c in rgb)
 
@@ -145,11 +136,7 @@ def run(args, program):
         s.program.settle()
         check_turned(s.screenshot("down45"), w, h_, f"{program} after Down x45")
 
-        if program in KNOWN_POINTER_FAULT:
-            with h.known_fault(KNOWN_POINTER_FAULT[program]):
-                check_clicks(s, program)
-        else:
-            check_clicks(s, program)
+        check_clicks(s, program)
 
         status = s.escape()
         h.check(status == 0, f"{program}: Escape gave exit status {status}")

@@ -1,0 +1,340 @@
+"""Input soak of both programs: a long random stream of keys, mouse motion and
+clicks must never crash or stall them, nor spoil their console report.
+
+Each program runs on an X screen of its own size (kolvanta 800x600,
+kolvanta-fs 1024x768) for a bounded time (--seconds, 35 by default) and gets,
+in random order:
+
+- taps, presses that stay down across later actions, releases and holds (the
+  server repeats held keys: 250 ms delay, 30 ms interval) of every key the
+  program handles (the arrows, Q W E A S D, B) and of keys it ignores:
+  function keys, Shift, Control, Alt, Caps Lock, Return, Tab, space, editing
+  and keypad keys, punctuation, the other letters and the digits; several keys
+  may be down at once. Escape is kept for the end; BackSpace is left out,
+  since with Control and Alt held a keymap may bind it to ending the X server;
+- relative mouse motion in steps of up to half the window, far outside the
+  window (up to 3000 pixels past an edge) and back the same way, with a frame
+  between steps, and quick bursts of motion with no pause at all;
+- presses and releases of every mouse button 1 to 5, some left down across
+  later actions, and left clicks aimed at the handles of the point picker
+  (aimed by adding up the motion sent; after bursts or while the pointer is
+  not captured they may miss, which only changes the point the keys move).
+
+While this runs, a watcher reads the report as it comes: the console must hold
+nothing but the three messages, each exactly as the program words it (six
+decimals, finite numbers, nothing else), the program must not end, and every
+second (--stall-seconds) must bring at least one new frame. The
+demonstration, which B switches on and off, also makes frames, so it does not
+disturb that check. At the end every key and button is released and Escape
+must end the program with exit status 0, with nothing of its own on stderr
+(the harness sets aside a sanitizer build's leak report about the GL driver).
+
+The stream comes from a random generator seeded with --seed (printed; a fixed
+value by default), so a failing run can be repeated with the same actions in
+the same order; the frames between them depend on the machine's speed.
+"""
+
+import argparse
+import collections
+import os
+import random
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness as h  # noqa: E402
+import view as v  # noqa: E402
+
+DEFAULT_SEED = 6021
+DEFAULT_SECONDS = 35.0
+DEFAULT_STALL_SECONDS = 1.0
+
+HANDLED_KEYS = ["Up", "Down", "Left", "Right", "q", "w", "e", "a", "s", "d", "b"]
+OTHER_KEYS = (
+    [f"F{n}" for n in range(1, 13)] +
+    ["Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Caps_Lock", "Return", "Tab",
+     "space", "Insert", "Delete", "Home", "End", "Prior", "Next", "Pause", "Menu", "KP_Enter",
+     "KP_Add", "KP_Subtract", "KP_5", "KP_Left", "minus", "equal", "comma", "period", "slash",
+     "semicolon", "apostrophe", "bracketleft", "backslash", "grave"] +
+    list("cfghijklmnoprtuvxyz") + list("0123456789"))
+BUTTONS = [1, 2, 3, 4, 5]
+MAX_HELD_KEYS = 4
+FAR = 3000  # how far past an edge of the window an excursion may go, pixels
+
+
+def own_options():
+    """Takes this script's own options off the command line, leaving the
+    common ones (--build-dir, --artifacts) to the harness."""
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--seed", type=int, default=DEFAULT_SEED)
+    parser.add_argument("--seconds", type=float, default=DEFAULT_SECONDS,
+                        help="length of the soak per program")
+    parser.add_argument("--stall-seconds", type=float, default=DEFAULT_STALL_SECONDS,
+                        help="longest time allowed without a new frame")
+    options, rest = parser.parse_known_args()
+    sys.argv[1:] = rest
+    return options
+
+
+class Watcher(threading.Thread):
+    """Reads the program's report while the soak runs.
+
+    It is the only reader of the report until `finish()`: it parses every
+    message (a malformed one is a failure), notices the program's end, and
+    checks that each window of `stall` seconds brings a new frame. `failure`
+    says what went wrong, or stays None."""
+
+    def __init__(self, program, stall):
+        super().__init__(daemon=True)
+        self.program, self.stall = program, stall
+        self.failure = None
+        self.per_window = []  # frames in each window
+        self._done = threading.Event()
+
+    def run(self):
+        program = self.program
+        count, since = len(program.frames), time.monotonic()
+        while not self._done.wait(0.01):
+            try:
+                program.poll()
+            except h.ReportError as e:
+                self.failure = f"the console held something else than a report message: {e}"
+                return
+            if not program.running():
+                program.poll()
+                self.failure = (f"the program ended during the soak with status "
+                                f"{program.proc.returncode} after {len(program.frames)} frames; "
+                                f"stderr: {program.stderr_text()[-3000:]!r}")
+                return
+            now = time.monotonic()
+            if now - since >= self.stall:
+                new = len(program.frames) - count
+                if new == 0:
+                    self.failure = (f"no new frame for {now - since:.2f} s after frame "
+                                    f"{count}: the program stalled")
+                    return
+                self.per_window.append(new)
+                count, since = len(program.frames), now
+
+    def frames(self):
+        return len(self.program.frames)
+
+    def wait_frames(self, count, timeout=10.0):
+        """Waits (briefly) until `count` more frames have been read."""
+        target = self.frames() + count
+        deadline = time.monotonic() + timeout
+        while self.frames() < target and self.failure is None and time.monotonic() < deadline:
+            time.sleep(0.003)
+
+    def check(self):
+        h.check(self.failure is None, self.failure)
+
+    def finish(self):
+        self._done.set()
+        self.join()
+        self.check()
+
+
+class Soak:
+    """The random actions against one program."""
+
+    def __init__(self, session, watcher, rng, width, height, clicks):
+        self.input, self.watcher, self.rng = session.input, watcher, rng
+        self.width, self.height, self.clicks = width, height, clicks
+        self.max_step = min(width, height) // 2 - 20
+        self.held_keys, self.held_buttons = [], set()
+        self.position = [0, 0]  # where the motion sent should have put the program's pointer
+        self.centre = session.pointer.centre
+        self.captured = None  # whether the program holds the pointer at its window's centre
+        self.counts = collections.Counter()
+        self.actions = [(self.tap, 6), (self.press, 3), (self.release, 3), (self.hold, 3),
+                        (self.excursion, 2), (self.burst, 2), (self.aimed_click, 2),
+                        (self.button, 4)]
+
+    def xdotool(self, *args):
+        self.input.xdotool(*args)
+
+    def some_key(self, handled=0.6):
+        """A key the program handles with probability `handled`, else another."""
+        return self.rng.choice(HANDLED_KEYS if self.rng.random() < handled else OTHER_KEYS)
+
+    def step(self):
+        action = self.rng.choices([a for a, _ in self.actions],
+                                  weights=[w for _, w in self.actions])[0]
+        self.counts[action.__name__] += 1
+        action()
+
+    # Keys.
+
+    def tap(self):
+        keys = [self.some_key() for _ in range(self.rng.randint(1, 4))]
+        self.xdotool("key", "--delay", self.rng.choice([0, 5, 20, 40]), *keys)
+
+    def press(self):
+        if len(self.held_keys) >= MAX_HELD_KEYS:
+            return self.release()
+        key = self.some_key()
+        if key not in self.held_keys:
+            self.xdotool("keydown", key)
+            self.held_keys.append(key)
+
+    def release(self):
+        if self.held_keys:
+            key = self.held_keys.pop(self.rng.randrange(len(self.held_keys)))
+            self.xdotool("keyup", key)
+
+    def hold(self):
+        """Holds a key, mostly one the program handles, for up to about 50
+        repeats, so that the selected point wanders far."""
+        key = self.some_key(handled=0.8)
+        if key in self.held_keys:
+            return
+        self.xdotool("keydown", key, "sleep", f"{self.rng.uniform(0.05, 1.5):.3f}", "keyup", key)
+
+    # Mouse.
+
+    def move(self, dx, dy):
+        self.xdotool("mousemove_relative", "--", dx, dy)
+        self.position[0] += dx
+        self.position[1] += dy
+
+    def back_at_centre(self, timeout):
+        deadline = time.monotonic() + timeout
+        while self.input.pointer() != self.centre:
+            if time.monotonic() > deadline or self.watcher.failure:
+                return False
+            time.sleep(0.005)
+        return True
+
+    def travel(self, dx, dy):
+        """Moves by (dx, dy) in steps that each stay inside the window from its
+        centre. After each step the program takes a frame and, if it holds the
+        pointer, brings it back to the centre, so that no motion is lost at
+        the screen's edge."""
+        steps = max(1, -(-max(abs(dx), abs(dy)) // self.max_step))
+        done_x = done_y = 0
+        for i in range(1, steps + 1):
+            x, y = dx * i // steps, dy * i // steps
+            self.move(x - done_x, y - done_y)
+            done_x, done_y = x, y
+            self.watcher.wait_frames(2)
+            if self.captured is None:  # the first motion shows whether it holds it
+                self.captured = self.back_at_centre(3.0)
+                print(f"the program {'holds' if self.captured else 'does not hold'} the pointer")
+            elif self.captured:
+                self.back_at_centre(1.0)
+
+    def excursion(self):
+        """Far outside the window past a random edge, and back."""
+        target = (self.rng.randint(-FAR, self.width + FAR),
+                  self.rng.randint(-FAR, self.height + FAR))
+        if self.rng.random() < 0.5:  # surely outside, past one of the edges
+            edge = self.rng.randrange(4)
+            target = ((-self.rng.randint(200, FAR), target[1]),
+                      (self.width + self.rng.randint(200, FAR), target[1]),
+                      (target[0], -self.rng.randint(200, FAR)),
+                      (target[0], self.height + self.rng.randint(200, FAR)))[edge]
+        dx, dy = target[0] - self.position[0], target[1] - self.position[1]
+        self.travel(dx, dy)
+        if self.rng.random() < 0.5:
+            self.button()
+        self.travel(-dx, -dy)
+
+    def burst(self):
+        """Quick motion with no pause: the program may take several steps in
+        one poll. Every point of the path lies within half a step of the
+        start, so the pointer cannot reach the screen's edge wherever on the
+        path the program brings it back to the centre, and no motion is lost."""
+        args, x, y = [], 0, 0
+        half = self.max_step // 2
+        for _ in range(self.rng.randint(3, 12)):
+            nx, ny = self.rng.randint(-half, half), self.rng.randint(-half, half)
+            args += ["mousemove_relative", "--", nx - x, ny - y]
+            x, y = nx, ny
+        self.xdotool(*args)
+        self.position[0] += x
+        self.position[1] += y
+        self.watcher.wait_frames(2)
+
+    def button(self):
+        b = self.rng.choice(BUTTONS)
+        if b in self.held_buttons:
+            self.xdotool("mouseup", b)
+            self.held_buttons.discard(b)
+        elif self.rng.random() < 0.5:
+            self.xdotool("mousedown", b)
+            self.held_buttons.add(b)
+        else:
+            self.xdotool("click", b)
+
+    def aimed_click(self):
+        x, y = self.clicks[self.rng.choice(sorted(self.clicks))]
+        if self.captured is False:  # the program sees where the pointer is on the screen
+            self.position = list(self.input.pointer())
+        self.travel(x - self.position[0], y - self.position[1])
+        self.xdotool("click", 1)
+
+    def release_all(self):
+        for key in self.held_keys:
+            self.xdotool("keyup", key)
+        for b in sorted(self.held_buttons):
+            self.xdotool("mouseup", b)
+        self.held_keys, self.held_buttons = [], set()
+
+
+def soak(program, path, options, workdir):
+    width, height, clicks = v.BUILDS[program]
+    rng = random.Random(f"{options.seed}/{program}")
+    with h.Session(path, width, height, workdir) as s:
+        h.set_keyboard_repeat(s.server, on=True, delay_ms=250, interval_ms=30)
+        prog = s.program
+        watcher = Watcher(prog, options.stall_seconds)
+        soaker = Soak(s, watcher, rng, width, height, clicks)
+        first = len(prog.frames)
+        watcher.start()
+        end = time.monotonic() + options.seconds
+        try:
+            while time.monotonic() < end:
+                watcher.check()
+                soaker.step()
+            soaker.release_all()
+            watcher.wait_frames(10)
+        except h.HarnessError as e:
+            watcher.check()  # a crash or stall explains a failed tool better
+            raise h.TestFailure(f"{program}: an input tool failed: {e}") from None
+        finally:
+            watcher.finish()
+
+        frames = prog.frames[first:]
+        kinds = collections.Counter(f.kind for f in frames)
+        print(f"{program}: {len(frames)} frames in {options.seconds:.0f} s, fewest in a "
+              f"{options.stall_seconds:g} s window {min(watcher.per_window, default=0)}; "
+              f"reports {dict(kinds)}; actions {dict(soaker.counts)}; frames per window "
+              f"{watcher.per_window}")
+        h.check(watcher.per_window, f"{program}: the soak ended before a full window")
+
+        s.input.key_down("Escape")
+        try:
+            status = prog.wait_exit(30)
+        except h.HarnessError as e:
+            raise h.TestFailure(f"{program}: Escape after the soak: {e}") from None
+        finally:
+            if s.server.reachable():
+                s.input.key_up("Escape")
+        h.check(status == 0, f"{program}: Escape after the soak gave exit status {status}")
+        h.check(prog.stderr_own() == "",
+                f"{program}: wrote on stderr: {prog.stderr_own()[-3000:]!r}")
+
+
+def main(args, options):
+    print(f"seed {options.seed} (repeat with --seed {options.seed}), "
+          f"{options.seconds:g} s per program")
+    for program in ("kolvanta", "kolvanta-fs"):
+        path = h.program_path(args.build_dir, program)
+        soak(program, path, options, os.path.join(args.artifacts, program))
+
+
+if __name__ == "__main__":
+    soak_options = own_options()
+    h.run_test(lambda args: main(args, soak_options), __doc__)

@@ -73,6 +73,10 @@ class ServerLost(HarnessError):
     program's)."""
 
 
+class StartFailed(TestFailure):
+    """The program ended before its window appeared, the server still up."""
+
+
 def check(condition, message):
     """Raises TestFailure with `message` unless `condition` holds."""
     if not condition:
@@ -592,7 +596,7 @@ class Program:
                 if not self.xserver.reachable():
                     raise ServerLost(f"{self.name} exited with {self.proc.returncode}: the X "
                                      f"server {self.xserver.name} no longer accepts clients")
-                raise TestFailure(f"{self.name} exited with {self.proc.returncode} "
+                raise StartFailed(f"{self.name} exited with {self.proc.returncode} "
                                   f"before its window appeared; stderr: "
                                   f"{self.stderr_text()!r}")
             for wid, name in list_windows(self.xserver):
@@ -972,10 +976,16 @@ class Session:
 
     def __enter__(self):
         # A server that stops accepting clients before the program connects
-        # (seen on a machine shared with other X servers) costs one retry.
+        # (seen on a machine shared with other X servers) costs one retry, and
+        # so does a start that ends with status 1 before the window appears
+        # while the server still answers: seen a few times in a hundred
+        # starts on a heavily loaded machine, never reproduced alone. A
+        # program that cannot open its window at all still fails the second
+        # start.
         try:
             return self._start()
-        except ServerLost:
+        except (ServerLost, StartFailed) as e:
+            print(f"note: starting again after: {e}", flush=True)
             return self._start()
 
     def _start(self):

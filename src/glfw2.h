@@ -21,7 +21,9 @@
 //  - With GLFW_MOUSE_CURSOR disabled the cursor is hidden and held in the
 //    window, and the reported position is virtual: it starts at (0, 0) when
 //    the window opens, follows the mouse's relative motion and is not limited
-//    to the window. The full-screen window starts with the cursor disabled.
+//    to the window. The full-screen window starts with the cursor disabled,
+//    and takes the focus when it opens, so that it holds the pointer even
+//    where no window manager hands it the focus.
 //  - Registering the mouse-position callback reports the current position
 //    once. Registrations made while no window is open are ignored.
 #ifndef KOLVANTA_GLFW2_H

@@ -634,8 +634,9 @@ constexpr double Pi = 3.14159265;
 
 void OverlayVertex(double x, double y) { glVertex4d(x, y, Camera.z, 10); }
 
-// The mid grey to black background of a panel, and its white-edged frame,
-// at the outer x xo and the inner x xi (negative on the left panel).
+// A panel's background (mid grey in the middle, black at the ends) and then
+// its slightly larger frame (white in the middle), of which only a thin
+// border shows. sign is -1 for the left panel and 1 for its mirror image.
 void DrawPanel(double sign) {
     BeginDraw(GL_QUAD_STRIP);
     SetColor(0, 0, 0);

@@ -18,7 +18,7 @@ fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Kolvanta needs a display, and this terminal has none." >&2
-    echo "It is built; to run it on a virtual X server, install xvfb and run:" >&2
+    echo "It is built; to run it on a virtual X server (apt-get install xvfb xauth), run:" >&2
     echo "    xvfb-run -s '-screen 0 $size' $program" >&2
     exit 1
 fi

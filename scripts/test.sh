@@ -14,4 +14,4 @@ cmake --build build -j"$jobs"
 
 cmake -S . -B build-sanitize -DKOLVANTA_TESTS=ON -DKOLVANTA_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
-(cd build-sanitize && ctest --output-on-failure -j"$jobs" -L sanitize)
+(cd build-sanitize && ctest --output-on-failure -j"$jobs" -L "^(unit|sanitize)$")

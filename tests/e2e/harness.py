@@ -326,15 +326,33 @@ class ReportParser:
     "Presek je duz:\\n(x, y, z) -> (x, y, z)\\n", each number written as %f
     writes a finite double (optional minus, digits, point, six digits).
     Anything else, nan and inf included, raises ReportError. A message cut
-    short at the end of the text is kept until more text arrives."""
+    short at the end of the text is kept until more text arrives.
 
-    def __init__(self):
+    With crlf=True (a Windows program's console) every line must end with
+    "\r\n" instead, and a bare "\n" is an error."""
+
+    def __init__(self, crlf=False):
         self.rest = ""
         self.offset = 0  # characters consumed so far, for error messages
+        self.crlf = crlf
+        self._cr = ""  # a "\r" at the end of the text fed so far
+
+    def _lines(self, text):
+        """Text with "\r\n" line ends turned into "\n" (crlf only)."""
+        if not self.crlf:
+            return text
+        text = self._cr + text
+        self._cr = "\r" if text.endswith("\r") else ""
+        if self._cr:
+            text = text[:-1]
+        if re.search(r"(?<!\r)\n", text):
+            raise ReportError(f"a line ends with a bare \\n after character {self.offset}: "
+                              f"{text[:80]!r}")
+        return text.replace("\r\n", "\n")
 
     def feed(self, text):
         """Adds text and returns the list of Frames it completes."""
-        self.rest += text
+        self.rest += self._lines(text)
         frames = []
         while self.rest:
             frame, used = self._one()
@@ -371,7 +389,7 @@ class ReportParser:
 
     def finish(self):
         """Checks that no partial message is left (call after a normal exit)."""
-        if self.rest:
+        if self.rest or self._cr:
             self._fail("incomplete message at the end")
 
 
@@ -406,11 +424,16 @@ class Program:
     straight to that file, where the C library buffers it in blocks. Standard
     error always goes to `workdir/<name>.stderr`.
 
+    `command` replaces the command line [path] (a program run through
+    wine64, say); `crlf` makes the report's lines end with "\r\n".
+
     `frames` is the list of Frames parsed so far; `poll()` reads new output,
     `wait_frames(n)` waits for n more, `wait_exit(t)` for the exit status."""
 
-    def __init__(self, path, xserver, workdir, console="pty", env=None, name=None):
+    def __init__(self, path, xserver, workdir, console="pty", env=None, name=None, command=None,
+                 crlf=False):
         self.path = path
+        self.command = list(command) if command else [path]
         self.xserver = xserver
         self.workdir = workdir
         self.console = console
@@ -423,7 +446,7 @@ class Program:
         self.stderr_path = os.path.join(workdir, self.name + ".stderr")
         self.proc = None
         self.frames = []
-        self.parser = ReportParser()
+        self.parser = ReportParser(crlf=crlf)
         self._file_pos = 0
         self._reader = None
         self._chunks = []
@@ -439,7 +462,7 @@ class Program:
             master, slave = pty.openpty()
             tty.setraw(slave)  # no newline translation: bytes as written
             try:
-                self.proc = subprocess.Popen([self.path], stdin=subprocess.DEVNULL, stdout=slave,
+                self.proc = subprocess.Popen(self.command, stdin=subprocess.DEVNULL, stdout=slave,
                                              stderr=self._stderr, env=self.env, cwd=self.workdir)
             finally:
                 os.close(slave)
@@ -447,7 +470,7 @@ class Program:
             self._reader = threading.Thread(target=self._read_pty, args=(master,), daemon=True)
             self._reader.start()
         elif self.console == "file":
-            self.proc = subprocess.Popen([self.path], stdin=subprocess.DEVNULL,
+            self.proc = subprocess.Popen(self.command, stdin=subprocess.DEVNULL,
                                          stdout=self._stdout_file, stderr=self._stderr,
                                          env=self.env, cwd=self.workdir)
             _register(self.proc)
@@ -968,9 +991,11 @@ class Session:
     VirtualPointer over the window) are set once it has started; the first
     frames have been drawn by then. Leaving the block stops both processes."""
 
-    def __init__(self, path, width, height, workdir, console="pty", screen=None):
+    def __init__(self, path, width, height, workdir, console="pty", screen=None, command=None,
+                 crlf=False):
         self.path, self.width, self.height, self.workdir = path, width, height, workdir
         self.console = console
+        self.command, self.crlf = command, crlf
         self.screen = screen or (width, height)
         self.server = self.program = self.input = self.window = self.pointer = None
 
@@ -991,8 +1016,8 @@ class Session:
     def _start(self):
         try:
             self.server = XServer(*self.screen).start()
-            self.program = Program(self.path, self.server, self.workdir,
-                                   console=self.console).start()
+            self.program = Program(self.path, self.server, self.workdir, console=self.console,
+                                   command=self.command, crlf=self.crlf).start()
             self.window = self.program.wait_window()
             self.input = Input(self.server)
             info = window_info(self.server, self.window)

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building (and, with --test, testing)
-# Kolvanta needs, where they are missing. Needs root, or sudo, to install.
+# Kolvanta needs, where they are missing; further package names given after
+# the options are installed too. Needs root, or sudo, to install.
+#   scripts/setup.sh                 build
+#   scripts/setup.sh --test          build and test
+#   scripts/setup.sh [--test] P...   also the packages P
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libglfw3-dev libgl1-mesa-dev libglu1-mesa-dev
           libgl1-mesa-dri)
 if [ "${1:-}" = "--test" ]; then
+    shift
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev python3 xvfb xauth
                xdotool imagemagick x11-utils valgrind)
 fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,7 +7,7 @@
 #   scripts/setup.sh [--test] P...   also the packages P
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libglfw3-dev libgl1-mesa-dev libglu1-mesa-dev
+packages=(g++ cmake make pkg-config libglfw3-dev libx11-dev libxrandr-dev libgl1-mesa-dev libglu1-mesa-dev
           libgl1-mesa-dri)
 if [ "${1:-}" = "--test" ]; then
     shift

@@ -5,8 +5,22 @@
 // hand it to the program's callback, if one is registered. Nothing here
 // prints: GLFW 3 reports errors only to an error callback, and we set none,
 // so a failure to start (no display) ends the program silently.
+//
+// The position the program sees is kept here (VirtualCursor), from the steps
+// between successive GLFW 3 positions. GLFW 3 moves the pointer itself when
+// it takes the pointer (to the window's centre) and when it gives it back
+// (to where it was taken), and on X11 the motion events of those moves may
+// arrive later than its own record of them, so they would count as motion of
+// the mouse: from wherever the pointer stood at start to the centre, say.
+// So after every change of the focus or of the cursor mode the layer waits,
+// inside the swap, until the X server has carried out every such move and
+// their events have been read (XSync and a second poll), counting none of
+// them, and takes a new base. Between those changes only the mouse moves the
+// position. On Windows GLFW records its own moves at once; there the second
+// poll simply finds nothing.
 #include "glfw2.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The version-2 codes under names that GLFW 3's macros below cannot shadow.
@@ -26,14 +40,28 @@ constexpr int V2KeyRepeat = glfw2::GLFW_KEY_REPEAT;
 } // namespace
 
 #include <GLFW/glfw3.h>
+#ifndef _WIN32
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+#endif
 
 namespace {
 
 GLFWwindow* window = nullptr;        // the one window, or null while none is open
 int fsaaSamples = 0;                 // multisample samples for the next window
 bool keyRepeat = false;              // deliver the system's key repeats as presses
-bool cursorDisabled = false;         // cursor hidden, position virtual
-glfw2::detail::VirtualCursor cursor; // the position the program sees, pixels
+bool cursorDisabled = false;         // cursor hidden and held, position virtual
+glfw2::detail::VirtualCursor cursor; // the position the program sees, its pixels
+
+int ownWidth = 0, ownHeight = 0;       // size the program draws for, its pixels
+int windowWidth = 0, windowHeight = 0; // the window's size, screen pixels
+int frameWidth = 0, frameHeight = 0;   // its frame buffer, pixels
+bool viewportStale = false;            // frame buffer resized since the last viewport
+
+bool focused = false;           // the window has the keyboard focus
+bool focusedBeforePoll = false; // it had it when the current poll began
+bool recapture = false;         // focus or cursor mode changed: no motion until settled
+unsigned transitions = 0;       // count of such changes, to see one during a poll
 
 glfw2::GLFWkeyfun keyCallback = nullptr;
 glfw2::GLFWmouseposfun mousePosCallback = nullptr;
@@ -49,7 +77,11 @@ void OnKey(GLFWwindow*, int key3, int, int action3, int) {
     keyCallback(key, action);
 }
 
+// Only the mouse's own motion, while the window has the focus, moves the
+// position; anything else waits for the new base that Settle takes.
 void OnCursorPos(GLFWwindow*, double rawX, double rawY) {
+    if (!focused || recapture)
+        return;
     const int oldX = cursor.X(), oldY = cursor.Y();
     cursor.Move(rawX, rawY);
     if (mousePosCallback == nullptr || (cursor.X() == oldX && cursor.Y() == oldY))
@@ -57,17 +89,44 @@ void OnCursorPos(GLFWwindow*, double rawX, double rawY) {
     mousePosCallback(cursor.X(), cursor.Y());
 }
 
-// GLFW 3 may warp the pointer around a change of focus, which is no motion.
-void OnFocus(GLFWwindow* w, int) {
-    double rawX, rawY;
-    glfwGetCursorPos(w, &rawX, &rawY);
-    cursor.Resync(rawX, rawY);
+// GLFW 3 takes the pointer or gives it back here, moving it as it does.
+void OnFocus(GLFWwindow*, int hasFocus) {
+    focused = hasFocus == GLFW_TRUE;
+    recapture = true;
+    ++transitions;
 }
 
+// A click reaches the program only while the window has the focus, and not
+// the click that gives it the focus back.
 void OnMouseButton(GLFWwindow*, int button, int action3, int) {
-    if (mouseButtonCallback == nullptr)
+    if (mouseButtonCallback == nullptr || !focused || !focusedBeforePoll)
         return;
     mouseButtonCallback(button, action3 == GLFW_PRESS ? V2Press : V2Release);
+}
+
+void OnWindowSize(GLFWwindow*, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return; // minimised: keep the last scale
+    windowWidth = width;
+    windowHeight = height;
+    cursor.scale = glfw2::detail::PixelScale(width, height, ownWidth, ownHeight);
+}
+
+void OnFramebufferSize(GLFWwindow*, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return;
+    frameWidth = width;
+    frameHeight = height;
+    viewportStale = true;
+}
+
+// The picture goes into the largest area of its own proportions, centred;
+// the program's clear still blackens the whole frame buffer around it.
+void ApplyViewport() {
+    const glfw2::detail::Viewport v =
+        glfw2::detail::Letterbox(frameWidth, frameHeight, ownWidth, ownHeight);
+    glViewport(v.x, v.y, v.width, v.height);
+    viewportStale = false;
 }
 
 // Hides the cursor and makes the position virtual, or gives the cursor back.
@@ -76,10 +135,30 @@ void ApplyCursorMode() {
         return;
     glfwSetInputMode(window, GLFW_CURSOR,
                      cursorDisabled ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
-    // GLFW 3 may warp the cursor when the mode changes; that is no motion.
+    recapture = true;
+    ++transitions;
+}
+
+// Waits until the pointer moves that GLFW 3 made while taking or giving back
+// the pointer have been carried out and their events read, then takes the
+// new base. Runs inside the swap, so any other event read meanwhile reaches
+// the program as usual.
+void Settle() {
+    for (int round = 0; round < 4; ++round) {
+        const unsigned seen = transitions;
+#ifndef _WIN32
+        XSync(glfwGetX11Display(), False);
+#endif
+        ::glfwPollEvents();
+        if (window == nullptr || transitions == seen)
+            break;
+    }
+    if (window == nullptr)
+        return;
     double rawX, rawY;
     glfwGetCursorPos(window, &rawX, &rawY);
     cursor.Resync(rawX, rawY);
+    recapture = false;
 }
 
 // GLFW 3 wants "don't care" where version 2 took 0 for "let GLFW choose".
@@ -155,13 +234,30 @@ void VirtualCursor::Resync(double rawX, double rawY) {
 }
 
 void VirtualCursor::Move(double rawX, double rawY) {
-    x += rawX - lastX;
-    y += rawY - lastY;
+    x += (rawX - lastX) / scale;
+    y += (rawY - lastY) / scale;
     Resync(rawX, rawY);
 }
 
 int VirtualCursor::X() const { return static_cast<int>(std::floor(x)); }
 int VirtualCursor::Y() const { return static_cast<int>(std::floor(y)); }
+
+// Rounded to whole pixels: at the program's own size, or any multiple of its
+// proportions, the area is the whole frame buffer.
+Viewport Letterbox(int frameWidth, int frameHeight, int ownWidth, int ownHeight) {
+    const long long fw = frameWidth, fh = frameHeight, ow = ownWidth, oh = ownHeight;
+    if (fw * oh >= fh * ow) { // wider than the picture: bars left and right
+        const int width = static_cast<int>((2 * fh * ow + oh) / (2 * oh));
+        return {(frameWidth - width) / 2, 0, width, frameHeight};
+    }
+    const int height = static_cast<int>((2 * fw * oh + ow) / (2 * ow));
+    return {0, (frameHeight - height) / 2, frameWidth, height};
+}
+
+double PixelScale(int windowWidth, int windowHeight, int ownWidth, int ownHeight) {
+    return std::min(static_cast<double>(windowWidth) / ownWidth,
+                    static_cast<double>(windowHeight) / ownHeight);
+}
 
 } // namespace detail
 
@@ -172,6 +268,7 @@ int glfwInit() { return ::glfwInit() == GLFW_TRUE ? 1 : 0; }
 void glfwTerminate() {
     ::glfwTerminate();
     window = nullptr;
+    focused = focusedBeforePoll = recapture = false;
     keyCallback = nullptr;
     mousePosCallback = nullptr;
     mouseButtonCallback = nullptr;
@@ -204,13 +301,32 @@ int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebi
     ::glfwSetCursorPosCallback(window, OnCursorPos);
     ::glfwSetMouseButtonCallback(window, OnMouseButton);
     ::glfwSetWindowFocusCallback(window, OnFocus);
+    ::glfwSetWindowSizeCallback(window, OnWindowSize);
+    ::glfwSetFramebufferSizeCallback(window, OnFramebufferSize);
+    // A key pressed and released between two queries still reads as down once.
+    ::glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_TRUE);
     // GLFW 3 focuses a new window only when it is not full screen; without
     // the focus it never captures the pointer, and the cursor stays put.
     if (fullscreen)
         ::glfwFocusWindow(window);
 
+    // The program's pixels, and where they go in the window as it came out
+    // (a full-screen window takes the size of the screen's nearest mode).
+    ownWidth = width;
+    ownHeight = height;
+    int w, h;
+    ::glfwGetWindowSize(window, &w, &h);
+    cursor.scale = 1;
+    OnWindowSize(window, w, h);
+    ::glfwGetFramebufferSize(window, &w, &h);
+    frameWidth = width;
+    frameHeight = height;
+    OnFramebufferSize(window, w, h);
+    ApplyViewport();
+
     // The virtual position starts at the top-left corner, whatever the
-    // pointer's place on the screen.
+    // pointer's place on the screen; the first swap takes its base.
+    focused = ::glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
     double rawX, rawY;
     ::glfwGetCursorPos(window, &rawX, &rawY);
     cursor.Reset(rawX, rawY);
@@ -231,13 +347,20 @@ int glfwGetWindowParam(int param) {
 }
 
 void glfwSwapBuffers() {
+    focusedBeforePoll = focused;
     ::glfwPollEvents();
+    if (window != nullptr && recapture)
+        Settle();
     if (window != nullptr && ::glfwWindowShouldClose(window)) {
         ::glfwDestroyWindow(window);
         window = nullptr;
     }
-    if (window != nullptr)
-        ::glfwSwapBuffers(window);
+    if (window == nullptr)
+        return;
+    ::glfwSwapBuffers(window);
+    // The next frame is drawn for the window's size as it is now.
+    if (viewportStale)
+        ApplyViewport();
 }
 
 // --- Input modes and queries -------------------------------------------------------

@@ -18,12 +18,27 @@
 //    code in this set (function keys, modifiers, keypad) are not delivered.
 //  - With GLFW_KEY_REPEAT enabled the system's key repeats arrive as presses
 //    (action 1); with it disabled they are dropped.
+//  - glfwGetKey reports a key that was pressed since the last query as down,
+//    even if it is already up again, so that a quick tap of Escape between
+//    two frames is never lost.
 //  - With GLFW_MOUSE_CURSOR disabled the cursor is hidden and held in the
-//    window, and the reported position is virtual: it starts at (0, 0) when
-//    the window opens, follows the mouse's relative motion and is not limited
-//    to the window. The full-screen window starts with the cursor disabled,
-//    and takes the focus when it opens, so that it holds the pointer even
-//    where no window manager hands it the focus.
+//    window while it has the focus, and the reported position is virtual: it
+//    starts at (0, 0) when the window opens, moves only by the mouse's own
+//    motion (never by the pointer's place on the screen or by the library's
+//    own warps of the pointer) and is not limited to the window. The
+//    full-screen window starts with the cursor disabled, and takes the focus
+//    when it opens, so that it holds the pointer even where no window manager
+//    hands it the focus.
+//  - Without the focus the window does not hold the pointer: the position
+//    stays where it stood and mouse buttons are not delivered (nor is the
+//    click that gives the focus back); with the focus back it goes on from
+//    there.
+//  - The program draws for the size it opened the window with, in its own
+//    pixels. Where the window manager or the screen gives the window another
+//    size (maximised, resized, a full-screen mode the screen does not have),
+//    the picture keeps its proportions and fills the largest such area of
+//    the window, centred, the rest cleared black; the position moves by the
+//    mouse's motion converted to those pixels.
 //  - Registering the mouse-position callback reports the current position
 //    once. Registrations made while no window is open are ignored.
 #ifndef KOLVANTA_GLFW2_H
@@ -88,11 +103,13 @@ int KeyToGlfw3(int key2);
 // Version-2 action of a GLFW 3 key action: 1 press, 0 release, -1 drop.
 int ActionFromGlfw3(int action3, bool repeatEnabled);
 
-// The virtual cursor: a position in pixels that follows the motion of the
-// reported GLFW 3 positions, whatever their origin.
+// The virtual cursor: a position in the program's pixels that follows the
+// motion of the reported GLFW 3 positions (screen pixels), whatever their
+// origin.
 struct VirtualCursor {
-    double x = 0, y = 0;         // virtual position, pixels
-    double lastX = 0, lastY = 0; // last GLFW 3 position seen
+    double x = 0, y = 0;         // virtual position, the program's pixels
+    double lastX = 0, lastY = 0; // last GLFW 3 position seen, screen pixels
+    double scale = 1;            // screen pixels per pixel of the program
 
     // Puts the virtual position at (0, 0), with (rawX, rawY) as the base.
     void Reset(double rawX, double rawY);
@@ -103,6 +120,18 @@ struct VirtualCursor {
     int X() const;
     int Y() const;
 };
+
+// Where a picture drawn for ownWidth x ownHeight pixels goes in a frame
+// buffer of frameWidth x frameHeight: the largest area of the same
+// proportions, centred (GL's convention: x, y of the lower-left corner).
+struct Viewport {
+    int x, y, width, height;
+};
+Viewport Letterbox(int frameWidth, int frameHeight, int ownWidth, int ownHeight);
+
+// Screen pixels per pixel of the program in a window of windowWidth x
+// windowHeight: the scale of Letterbox's area.
+double PixelScale(int windowWidth, int windowHeight, int ownWidth, int ownHeight);
 
 } // namespace detail
 } // namespace glfw2

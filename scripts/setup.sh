@@ -12,7 +12,8 @@ packages=(g++ cmake make pkg-config libglfw3-dev libx11-dev libxrandr-dev libgl1
 if [ "${1:-}" = "--test" ]; then
     shift
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev python3 xvfb xauth
-               xdotool imagemagick x11-utils valgrind)
+               xdotool imagemagick x11-utils x11-xserver-utils valgrind python3-pil python3-xlib
+               openbox x11-apps weston xwayland)
 fi
 packages+=("$@")
 

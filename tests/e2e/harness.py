@@ -1,11 +1,14 @@
 """Harness for driving the real Kolvanta programs under Xvfb.
 
-A test starts its own X server, starts a program on it, drives it with
-xdotool as a person would, reads its console report and looks at screenshots.
-Everything here uses the Python standard library and the command-line tools
-Xvfb, xdotool, ImageMagick's `import` and x11-utils' `xwininfo`/`xprop`; the
-few requests that no tool makes (a close request, the keyboard's repeat
-settings) go to libX11 through ctypes.
+A test starts its own X server, on a screen larger than the program's window
+unless it asks otherwise, optionally with Debian's openbox as the window
+manager, starts a program on it, drives it with xdotool as a person would,
+reads its console report and looks at screenshots. It runs on Debian's own
+Python (/usr/bin/python3) with Debian's packages: python3-pil for pictures,
+python3-xlib for the X requests that no tool makes (close requests, the
+focus, the keyboard's repeat switch); and the command-line tools Xvfb,
+openbox, xdotool, ImageMagick's `import`, x11-utils' `xwininfo` and
+x11-xserver-utils' `xset` (the repeat's timing).
 
 Main pieces:
 
@@ -22,7 +25,8 @@ The parts stand alone as well: XServer (Xvfb on a display it picks itself),
 Program (a program's console parsed into frames; wait_frames, wait_exit),
 ReportParser / parse_report (the three report messages and nothing else),
 Input and VirtualPointer (keyboard and mouse), screenshot / Image (pixels
-and PNG files), window_info / window_title / list_windows, and through libX11
+and PNG files), WindowManager (openbox), window_info / window_rect /
+window_title / list_windows / active_window / focus_window,
 send_close_request, keyboard_repeat and set_keyboard_repeat.
 
 Every server and program started here is registered and killed when the
@@ -32,21 +36,18 @@ ever signalled, and only by their own process id.
 
 `TestFailure`, `check` and `run_test` give each test script the same command
 line (`--build-dir DIR`, `--artifacts DIR`) and the same way of failing: a
-clear message on stderr and exit status 1; `known_fault` marks a block that
-fails because of a known, not yet mended fault of the program.
+clear message on stderr and exit status 1.
 """
 
 import argparse
 import atexit
-import contextlib
-import ctypes
-import ctypes.util
+import io
+import math
 import os
 import pty
 import re
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
@@ -54,8 +55,13 @@ import threading
 import time
 import traceback
 import tty
-import zlib
 from collections import namedtuple
+
+import PIL.Image
+import Xlib.display
+import Xlib.error
+import Xlib.protocol.event
+from Xlib import X
 
 # --- Failures and the test command line -------------------------------------
 
@@ -120,21 +126,6 @@ def run_test(main, description):
         shutil.rmtree(args.artifacts, ignore_errors=True)
     print(f"PASS {name}")
     sys.exit(0)
-
-
-@contextlib.contextmanager
-def known_fault(description):
-    """Marks a block that fails because of a fault of the program that is
-    known and not yet mended. A TestFailure inside is printed as an expected
-    failure and the test goes on; a block that passes fails the test, so that
-    the mark is removed once the fault is mended."""
-    try:
-        yield
-    except TestFailure as e:
-        print(f"expected failure ({description}): {e}")
-        return
-    raise TestFailure(f"passed although marked as a known fault ({description}): "
-                      f"remove the mark")
 
 
 def program_path(build_dir, name):
@@ -262,11 +253,10 @@ class XServer:
         """Whether the server runs and accepts a client connection."""
         if self.proc is None or self.proc.poll() is not None:
             return False
-        lib = _libx11()
-        dpy = lib.XOpenDisplay(self.name.encode())
-        if not dpy:
+        try:
+            Xlib.display.Display(self.name).close()
+        except (Xlib.error.DisplayError, OSError):
             return False
-        lib.XCloseDisplay(dpy)
         return True
 
     def env(self, base=None):
@@ -672,12 +662,49 @@ def _x_tool(xserver, args, timeout=20.0):
     return result.stdout
 
 
+class XConnection:
+    """A client connection to an XServer through python-xlib, closed on
+    leaving the block: `with XConnection(server) as d: ...`."""
+
+    def __init__(self, xserver):
+        try:
+            self.display = Xlib.display.Display(xserver.name)
+        except (Xlib.error.DisplayError, OSError) as e:
+            raise HarnessError(f"cannot open display {xserver.name}: {e}") from None
+
+    def __enter__(self):
+        return self.display
+
+    def __exit__(self, *_):
+        self.display.close()
+
+
+def _wm_name(d, window):
+    try:
+        name = window.get_full_property(d.intern_atom("WM_NAME"), X.AnyPropertyType)
+    except Xlib.error.XError:
+        return None  # the window went away meanwhile
+    if name is None:
+        return None
+    value = name.value
+    return value.decode(errors="replace") if isinstance(value, bytes) else str(value)
+
+
 def list_windows(xserver):
-    """Top-level windows of the server as [(id, title)], titles from WM_NAME."""
-    out = _x_tool(xserver, ["xwininfo", "-root", "-children"]).decode(errors="replace")
+    """Every window of the server below the root, frames of a window manager
+    and their clients included, as [(id, title)], titles from WM_NAME
+    (None where a window has none)."""
     windows = []
-    for m in re.finditer(r'^\s+(0x[0-9a-f]+) (?:"((?:[^"\\]|\\.)*)"|\(has no name\))', out, re.M):
-        windows.append((int(m.group(1), 16), m.group(2)))
+    with XConnection(xserver) as d:
+        todo = [d.screen().root]
+        while todo:
+            try:
+                children = todo.pop().query_tree().children
+            except Xlib.error.XError:
+                continue
+            for child in children:
+                windows.append((child.id, _wm_name(d, child)))
+                todo.append(child)
     return windows
 
 
@@ -693,111 +720,51 @@ def window_info(xserver, wid):
     return info
 
 
+def window_rect(xserver, wid):
+    """(x, y, width, height) of a window's drawing area on the screen."""
+    info = window_info(xserver, wid)
+    return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+            int(info["Width"]), int(info["Height"]))
+
+
 def window_title(xserver, wid):
-    """The window's WM_NAME, read with xprop."""
-    out = _x_tool(xserver, ["xprop", "-id", str(wid), "WM_NAME"]).decode(errors="replace")
-    m = re.search(r'WM_NAME\(\w+\) = "(.*)"', out)
-    return m.group(1) if m else None
-
-
-# --- libX11 through ctypes ------------------------------------------------------
-
-_xlib = None
-
-
-def _libx11():
-    global _xlib
-    if _xlib is None:
-        name = ctypes.util.find_library("X11") or "libX11.so.6"
-        lib = ctypes.CDLL(name)
-        lib.XOpenDisplay.restype = ctypes.c_void_p
-        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        lib.XInternAtom.restype = ctypes.c_ulong
-        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                   ctypes.c_void_p]
-        lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        lib.XAutoRepeatOn.argtypes = [ctypes.c_void_p]
-        lib.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
-        lib.XkbSetAutoRepeatRate.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint,
-                                             ctypes.c_uint]
-        lib.XkbGetAutoRepeatRate.argtypes = [ctypes.c_void_p, ctypes.c_uint,
-                                             ctypes.POINTER(ctypes.c_uint),
-                                             ctypes.POINTER(ctypes.c_uint)]
-        lib.XGetKeyboardControl.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-        _xlib = lib
-    return _xlib
-
-
-class _XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class _XEvent(ctypes.Union):
-    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
-
-
-class _XKeyboardState(ctypes.Structure):
-    _fields_ = [("key_click_percent", ctypes.c_int), ("bell_percent", ctypes.c_int),
-                ("bell_pitch", ctypes.c_uint), ("bell_duration", ctypes.c_uint),
-                ("led_mask", ctypes.c_ulong), ("global_auto_repeat", ctypes.c_int),
-                ("auto_repeats", ctypes.c_char * 32)]
-
-
-class _XConnection:
-    def __init__(self, xserver):
-        self.lib = _libx11()
-        self.dpy = self.lib.XOpenDisplay(xserver.name.encode())
-        if not self.dpy:
-            raise HarnessError(f"cannot open display {xserver.name}")
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self.lib.XCloseDisplay(self.dpy)
+    """The window's WM_NAME."""
+    with XConnection(xserver) as d:
+        return _wm_name(d, d.create_resource_object("window", wid))
 
 
 def send_close_request(xserver, wid):
     """Asks a window to close as a window manager does: a WM_PROTOCOLS
     ClientMessage carrying WM_DELETE_WINDOW, sent to the window itself."""
-    with _XConnection(xserver) as x:
-        event = _XEvent()
-        event.xclient.type = 33  # ClientMessage
-        event.xclient.window = wid
-        event.xclient.message_type = x.lib.XInternAtom(x.dpy, b"WM_PROTOCOLS", 0)
-        event.xclient.format = 32
-        event.xclient.data[0] = x.lib.XInternAtom(x.dpy, b"WM_DELETE_WINDOW", 0)
-        event.xclient.data[1] = 0  # CurrentTime
-        if not x.lib.XSendEvent(x.dpy, wid, 0, 0, ctypes.byref(event)):
-            raise HarnessError("XSendEvent failed")
-        x.lib.XSync(x.dpy, 0)
+    with XConnection(xserver) as d:
+        window = d.create_resource_object("window", wid)
+        event = Xlib.protocol.event.ClientMessage(
+            window=window, client_type=d.intern_atom("WM_PROTOCOLS"),
+            data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        window.send_event(event, event_mask=0)
+        d.sync()
 
 
 def keyboard_repeat(xserver):
-    """The server's key repeat: (on, delay_ms, interval_ms)."""
-    with _XConnection(xserver) as x:
-        state = _XKeyboardState()
-        x.lib.XGetKeyboardControl(x.dpy, ctypes.byref(state))
-        delay, interval = ctypes.c_uint(), ctypes.c_uint()
-        if not x.lib.XkbGetAutoRepeatRate(x.dpy, 0x100, ctypes.byref(delay),
-                                          ctypes.byref(interval)):
-            raise HarnessError("XkbGetAutoRepeatRate failed")
-        return bool(state.global_auto_repeat), delay.value, interval.value
+    """The server's key repeat: (on, delay_ms, interval_ms). The switch comes
+    from the core protocol, the timing from xset (python-xlib has no XKB)."""
+    with XConnection(xserver) as d:
+        on = d.get_keyboard_control().global_auto_repeat == X.AutoRepeatModeOn
+    out = _x_tool(xserver, ["xset", "q"]).decode(errors="replace")
+    m = re.search(r"auto repeat delay:\s*(\d+)\s+repeat rate:\s*(\d+)", out)
+    if m is None:
+        raise HarnessError(f"xset q does not show the key repeat: {out[:200]!r}")
+    return on, int(m.group(1)), round(1000 / int(m.group(2)))
 
 
 def set_keyboard_repeat(xserver, on=True, delay_ms=250, interval_ms=40):
     """Switches the server's key repeat on or off and sets its timing, as
     `xset r on` and `xset r rate` do."""
-    with _XConnection(xserver) as x:
-        (x.lib.XAutoRepeatOn if on else x.lib.XAutoRepeatOff)(x.dpy)
-        if not x.lib.XkbSetAutoRepeatRate(x.dpy, 0x100, delay_ms, interval_ms):
-            raise HarnessError("XkbSetAutoRepeatRate failed")
-        x.lib.XSync(x.dpy, 0)
+    with XConnection(xserver) as d:
+        mode = X.AutoRepeatModeOn if on else X.AutoRepeatModeOff
+        d.change_keyboard_control(auto_repeat_mode=mode)
+        d.sync()
+    _x_tool(xserver, ["xset", "r", "rate", str(delay_ms), str(round(1000 / interval_ms))])
 
 
 # --- Keyboard and mouse -----------------------------------------------------------
@@ -807,8 +774,9 @@ class Input:
     """Keyboard and mouse through xdotool (XTEST), as a person would type.
 
     Keys are X keysym names ("w", "Down", "Escape"). Events go to the
-    window that has the focus, which is the program's: no window manager
-    runs and the program takes the focus when its window opens."""
+    window that has the focus, which is the program's once its window is
+    open (it takes the focus, or the window manager gives it), until a test
+    gives the focus to another window."""
 
     def __init__(self, xserver):
         self.xserver = xserver
@@ -856,31 +824,47 @@ class VirtualPointer:
     GLFW cursor sees, by relative motion.
 
     Such a program keeps its own position, starting at (0, 0), and adds the
-    pointer's motion to it; after every motion it sees, it warps the pointer
-    back to the centre of its window. A second motion sent before that warp
-    can be lost (the warp overwrites it), and the pointer cannot leave the
-    window while it is captured. So each step stays well inside half the
-    window, and the next step waits until the pointer is back at the centre,
-    which shows that the program has taken the step."""
+    pointer's motion to it, converted to its own pixels (`scale` screen
+    pixels each, where the window is larger than the program's own size);
+    after every motion it sees, it warps the pointer back to the centre of its
+    window. A second motion sent before that warp can be lost (the warp
+    overwrites it), and the pointer cannot leave the window while it is
+    captured. So each step stays well inside half the window, and the next
+    step waits until the pointer is back at the centre, which shows that the
+    program has taken the step."""
 
-    def __init__(self, input_, window_width, window_height, window_x=0, window_y=0):
+    def __init__(self, input_, rect, scale=1.0):
         self.input = input_
-        self.centre = (window_x + window_width // 2, window_y + window_height // 2)
-        self.max_step = min(window_width, window_height) // 2 - 20
-        self.position = (0, 0)  # where the program's position should be
+        self.position = (0, 0)  # where the program's position should be, its pixels
+        self.sent = (0, 0)      # screen pixels moved since the position was (0, 0)
+        self.place(rect, scale)
+
+    def place(self, rect, scale=1.0):
+        """Takes the window's rectangle (x, y, width, height) on the screen
+        and the scale anew, after the window moved or changed its size."""
+        x, y, width, height = rect
+        self.centre = (x + width // 2, y + height // 2)
+        self.max_step = min(width, height) // 2 - 20
+        # Keep the program's position; count the screen motion from here on.
+        self.scale = scale
+        self.sent = tuple(p * scale for p in self.position)
 
     def move_to(self, x, y, timeout=10.0):
-        """Moves the program's position to (x, y) in window pixels.
+        """Moves the program's position to (x, y) in its own pixels.
 
         Raises TestFailure when the program does not capture the pointer
         (it never brings the pointer back to its window's centre)."""
-        while self.position != (x, y):
-            dx = max(-self.max_step, min(self.max_step, x - self.position[0]))
-            dy = max(-self.max_step, min(self.max_step, y - self.position[1]))
+        # The program floors its position: the first whole screen step at or
+        # beyond the target, converted, lands on it.
+        target = (math.ceil(x * self.scale - 1e-9), math.ceil(y * self.scale - 1e-9))
+        while tuple(round(v) for v in self.sent) != target:
+            dx = max(-self.max_step, min(self.max_step, target[0] - round(self.sent[0])))
+            dy = max(-self.max_step, min(self.max_step, target[1] - round(self.sent[1])))
             self._await_centre(timeout, "before")
             self.input.move_relative(dx, dy)
-            self.position = (self.position[0] + dx, self.position[1] + dy)
+            self.sent = (round(self.sent[0]) + dx, round(self.sent[1]) + dy)
             self._await_centre(timeout, "after")
+        self.position = (x, y)
 
     def _await_centre(self, timeout, when):
         try:
@@ -893,7 +877,7 @@ class VirtualPointer:
                               f"the hidden cursor does not capture the mouse") from None
 
     def click(self, x, y, button=1):
-        """Moves to (x, y) in window pixels and clicks there."""
+        """Moves to (x, y) in the program's pixels and clicks there."""
         self.move_to(x, y)
         self.input.click(button)
 
@@ -902,17 +886,19 @@ class VirtualPointer:
 
 
 class Image:
-    """An RGB picture: `pixel(x, y)` -> (r, g, b), origin at the top left."""
+    """An RGB picture: `pixel(x, y)` -> (r, g, b), origin at the top left.
+    `picture` is the PIL image underneath."""
 
-    def __init__(self, width, height, data):
-        self.width, self.height, self.data = width, height, data
+    def __init__(self, picture):
+        self.picture = picture.convert("RGB")
+        self.width, self.height = self.picture.size
+        self._pixels = self.picture.load()
 
     def pixel(self, x, y):
         x, y = int(x), int(y)
         if not (0 <= x < self.width and 0 <= y < self.height):
             raise IndexError(f"pixel ({x}, {y}) outside {self.width}x{self.height}")
-        i = 3 * (y * self.width + x)
-        return tuple(self.data[i:i + 3])
+        return tuple(self._pixels[x, y])
 
     def region(self, x0, y0, x1, y1):
         """Pixels of the box [x0, x1) x [y0, y1) as [((x, y), (r, g, b))]."""
@@ -920,52 +906,25 @@ class Image:
                 for y in range(max(0, int(y0)), min(self.height, int(y1)))
                 for x in range(max(0, int(x0)), min(self.width, int(x1)))]
 
+    def crop(self, x, y, width, height):
+        """The part of the picture from (x, y), width x height pixels."""
+        return Image(self.picture.crop((x, y, x + width, y + height)))
+
+    def resized(self, width, height):
+        """The picture scaled to width x height (smoothly)."""
+        return Image(self.picture.resize((width, height), PIL.Image.BILINEAR))
+
     def save_png(self, path):
         """Writes the picture as a PNG file, for a person to look at."""
-        rows = b"".join(b"\x00" + self.data[3 * self.width * y:3 * self.width * (y + 1)]
-                        for y in range(self.height))
-
-        def chunk(tag, body):
-            return (struct.pack(">I", len(body)) + tag + body +
-                    struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF))
-
-        with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n")
-            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
-            f.write(chunk(b"IDAT", zlib.compress(rows, 6)))
-            f.write(chunk(b"IEND", b""))
+        self.picture.save(path, "PNG")
 
 
-def parse_ppm(data):
-    """Reads a binary PPM (P6, maxval 255) into an Image."""
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos) + 1
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    pos += 1  # the single whitespace after maxval
-    if fields[0] != b"P6" or fields[3] != b"255":
-        raise HarnessError(f"unsupported PPM header {fields}")
-    width, height = int(fields[1]), int(fields[2])
-    pixels = data[pos:pos + 3 * width * height]
-    if len(pixels) != 3 * width * height:
-        raise HarnessError("truncated PPM")
-    return Image(width, height, pixels)
-
-
-def screenshot(xserver, save_as=None):
-    """Captures the whole screen (the root window) with ImageMagick's import.
-
-    With `save_as`, also writes it as a PNG there."""
-    ppm = _x_tool(xserver, ["import", "-window", "root", "-depth", "8", "ppm:-"], timeout=60)
-    image = parse_ppm(ppm)
+def screenshot(xserver, save_as=None, window="root"):
+    """Captures the whole screen (the root window), or one window by its id,
+    with ImageMagick's import. With `save_as`, also writes it as a PNG there."""
+    ppm = _x_tool(xserver, ["import", "-window", str(window), "-depth", "8", "ppm:-"],
+                  timeout=60)
+    image = Image(PIL.Image.open(io.BytesIO(ppm)))
     if save_as:
         image.save_png(save_as)
     return image
@@ -974,6 +933,72 @@ def screenshot(xserver, save_as=None):
 def colour_near(actual, expected, tolerance=40):
     """Whether each channel of `actual` is within `tolerance` of `expected`."""
     return all(abs(a - e) <= tolerance for a, e in zip(actual, expected))
+
+
+def letterbox(width, height, own_width, own_height):
+    """Where a program drawing for own_width x own_height pixels puts its
+    picture in a window of width x height: the largest area of the same
+    proportions, centred, as (x, y, width, height) from the top left."""
+    if width * own_height >= height * own_width:
+        w = (2 * height * own_width + own_height) // (2 * own_height)
+        return (width - w) // 2, 0, w, height
+    h = (2 * width * own_height + own_width) // (2 * own_width)
+    return 0, (height - h) // 2, width, h
+
+
+# --- Window manager -------------------------------------------------------------------
+
+
+class WindowManager:
+    """Debian's openbox on an XServer, with its own default configuration:
+    decorated windows, click to focus, a double click on a title bar
+    maximises and restores, Alt+F4 closes. `start()` waits until it manages
+    the screen."""
+
+    def __init__(self, xserver, workdir):
+        self.xserver, self.workdir = xserver, workdir
+        self.proc = None
+
+    def start(self, timeout=20.0):
+        os.makedirs(self.workdir, exist_ok=True)
+        env = self.xserver.env()
+        env["XDG_CONFIG_HOME"] = os.path.join(self.workdir, "config")  # no user settings
+        with open(os.path.join(self.workdir, "openbox.log"), "wb") as log:
+            self.proc = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                         stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        _register(self.proc)
+        _wait_until(self.running_wm, timeout, "openbox to manage the screen", interval=0.05)
+        return self
+
+    def running_wm(self):
+        """Whether a window manager announces itself on the root window."""
+        if self.proc.poll() is not None:
+            raise HarnessError(f"openbox exited with {self.proc.returncode}")
+        with XConnection(self.xserver) as d:
+            prop = d.screen().root.get_full_property(
+                d.intern_atom("_NET_SUPPORTING_WM_CHECK"), X.AnyPropertyType)
+            return prop is not None
+
+    def stop(self):
+        if self.proc is not None:
+            stop_process(self.proc)
+            self.proc = None
+
+
+def active_window(xserver):
+    """The window that the window manager names active (_NET_ACTIVE_WINDOW),
+    or None."""
+    with XConnection(xserver) as d:
+        prop = d.screen().root.get_full_property(d.intern_atom("_NET_ACTIVE_WINDOW"),
+                                                 X.AnyPropertyType)
+        return prop.value[0] if prop is not None and len(prop.value) else None
+
+
+def focus_window(xserver):
+    """The window that has the keyboard focus, as the X server says."""
+    with XConnection(xserver) as d:
+        focus = d.get_input_focus().focus
+        return focus if isinstance(focus, int) else focus.id
 
 
 # --- One program on its own server ---------------------------------------------------
@@ -987,17 +1012,25 @@ class Session:
             s.input.key("w"); s.program.settle()
             image = s.screenshot("after-w")   # also saved as workdir/after-w.png
 
-    `server`, `program`, `input`, `window` (id) and `pointer` (a
+    The screen is larger than the window unless `screen` says otherwise
+    (1280x1024 by default), and the pointer starts at `pointer` (by default
+    far from the window's centre), as on a person's desktop. With wm=True
+    Debian's openbox manages the screen and decorates the window.
+
+    `server`, `program`, `input`, `window` (id), `wm` and `pointer` (a
     VirtualPointer over the window) are set once it has started; the first
-    frames have been drawn by then. Leaving the block stops both processes."""
+    frames have been drawn by then. Leaving the block stops every process."""
 
     def __init__(self, path, width, height, workdir, console="pty", screen=None, command=None,
-                 crlf=False):
+                 crlf=False, pointer=None, wm=False):
         self.path, self.width, self.height, self.workdir = path, width, height, workdir
         self.console = console
         self.command, self.crlf = command, crlf
-        self.screen = screen or (width, height)
+        self.screen = screen or (1280, 1024)
+        self.pointer_start = pointer or (self.screen[0] * 4 // 5, self.screen[1] * 5 // 6)
+        self.use_wm = wm
         self.server = self.program = self.input = self.window = self.pointer = None
+        self.wm = None
 
     def __enter__(self):
         # A server that stops accepting clients before the program connects
@@ -1016,30 +1049,64 @@ class Session:
     def _start(self):
         try:
             self.server = XServer(*self.screen).start()
+            self.input = Input(self.server)
+            if self.use_wm:
+                self.wm = WindowManager(self.server, os.path.join(self.workdir, "wm")).start()
+            self.input.move_absolute(*self.pointer_start)
             self.program = Program(self.path, self.server, self.workdir, console=self.console,
                                    command=self.command, crlf=self.crlf).start()
             self.window = self.program.wait_window()
-            self.input = Input(self.server)
-            info = window_info(self.server, self.window)
-            self.pointer = VirtualPointer(self.input, int(info["Width"]), int(info["Height"]),
-                                          int(info["Absolute upper-left X"]),
-                                          int(info["Absolute upper-left Y"]))
+            self.pointer = VirtualPointer(self.input, *self.placement())
             self.program.wait_frames(5)
         except BaseException:
             self.__exit__()
             raise
         return self
 
+    def placement(self):
+        """The window's rectangle on the screen and the scale of its picture
+        (screen pixels per pixel of the program)."""
+        rect = window_rect(self.server, self.window)
+        scale = min(rect[2] / self.width, rect[3] / self.height)
+        return rect, scale
+
+    def replace_pointer(self):
+        """Takes the window's place and size anew for the pointer, after the
+        window manager moved or resized it."""
+        self.pointer.place(*self.placement())
+
     def __exit__(self, *_):
         if self.program is not None:
             self.program.stop()
+        if self.wm is not None:
+            self.wm.stop()
         if self.server is not None:
             self.server.stop()
 
-    def screenshot(self, name=None):
-        """The screen now; with a name, also saved as workdir/<name>.png."""
+    def screen_shot(self, name=None):
+        """The whole screen now; with a name, also saved as workdir/<name>.png."""
         path = os.path.join(self.workdir, name + ".png") if name else None
         return screenshot(self.server, path)
+
+    def screenshot(self, name=None):
+        """The window's drawing area now, as it shows on the screen; with a
+        name, also saved as workdir/<name>.png."""
+        x, y, width, height = window_rect(self.server, self.window)
+        image = screenshot(self.server).crop(x, y, width, height)
+        if name:
+            image.save_png(os.path.join(self.workdir, name + ".png"))
+        return image
+
+    def picture(self, name=None):
+        """The program's picture in its own pixels: the window's drawing
+        area, and where that is larger than the program's size, the part
+        that the picture fills, scaled back (smoothly, so lines and edges
+        blur a little)."""
+        window = self.screenshot(name)
+        if (window.width, window.height) == (self.width, self.height):
+            return window
+        x, y, width, height = letterbox(window.width, window.height, self.width, self.height)
+        return window.crop(x, y, width, height).resized(self.width, self.height)
 
     def escape(self, timeout=30.0):
         """Holds Escape until the program has ended; returns its exit status."""

@@ -1,6 +1,6 @@
 """The first picture of both programs, as a person sees it on start.
 
-kolvanta on an 800x600 screen and kolvanta-fs on a 1024x768 screen: the
+kolvanta on a 1280x1024 screen and kolvanta-fs on a 1024x768 screen: the
 window is titled "Vadrosel" and is 800x600 (or covers the whole 1024x768
 screen); the triangle is blue at its apex, cyan at its lower-left corner and
 white at its lower-right corner, with the colours blended in between and a
@@ -93,7 +93,7 @@ def check_picture(image, width, height, label):
 def run(args, program, width, height, fullscreen):
     path = h.program_path(args.build_dir, program)
     workdir = os.path.join(args.artifacts, program)
-    with h.Session(path, width, height, workdir) as s:
+    with h.Session(path, width, height, workdir, screen=v.SCREENS[program]) as s:
         title = h.window_title(s.server, s.window)
         h.check(title == "Vadrosel", f"{program}: window title {title!r}, expected 'Vadrosel'")
         info = h.window_info(s.server, s.window)

@@ -68,7 +68,7 @@ CASES = [
 def run_case(program, path, workdir, doing, start_work, how, end):
     label = f"{program}, {how} {doing}"
     w, h_, _ = v.BUILDS[program]
-    with h.Session(path, w, h_, workdir) as s:
+    with h.Session(path, w, h_, workdir, screen=v.SCREENS[program]) as s:
         kind_after, held = start_work(s)
         s.program.poll()
         at_end = len(s.program.frames)

@@ -50,10 +50,12 @@ def main(args):
         path = h.program_path(args.build_dir, program)
         workdir = os.path.join(args.artifacts, program)
 
-        with h.Session(path, w, h_, os.path.join(workdir, "escape")) as s:
+        with h.Session(path, w, h_, os.path.join(workdir, "escape"),
+                       screen=v.SCREENS[program]) as s:
             ends_cleanly(s, "Escape", s.escape())
 
-        with h.Session(path, w, h_, os.path.join(workdir, "close")) as s:
+        with h.Session(path, w, h_, os.path.join(workdir, "close"),
+                       screen=v.SCREENS[program]) as s:
             h.send_close_request(s.server, s.window)
             ends_cleanly(s, "a close request", s.program.wait_exit(30))
 

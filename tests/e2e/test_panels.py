@@ -129,7 +129,8 @@ def check_clicks(s, program):
 def run(args, program):
     w, h_, clicks = v.BUILDS[program]
     workdir = os.path.join(args.artifacts, program)
-    with h.Session(h.program_path(args.build_dir, program), w, h_, workdir) as s:
+    with h.Session(h.program_path(args.build_dir, program), w, h_, workdir,
+                   screen=v.SCREENS[program]) as s:
         check_start(s.screenshot("start"), w, h_, f"{program} at start")
 
         s.input.key("Down", count=45, delay_ms=20)

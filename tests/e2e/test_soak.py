@@ -286,7 +286,7 @@ class Soak:
 def soak(program, path, options, workdir):
     width, height, clicks = v.BUILDS[program]
     rng = random.Random(f"{options.seed}/{program}")
-    with h.Session(path, width, height, workdir) as s:
+    with h.Session(path, width, height, workdir, screen=v.SCREENS[program]) as s:
         h.set_keyboard_repeat(s.server, on=True, delay_ms=250, interval_ms=30)
         prog = s.program
         watcher = Watcher(prog, options.stall_seconds)

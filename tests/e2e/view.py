@@ -30,6 +30,12 @@ BUILDS = {
                                 "R": (161, 622), "Q": (56, 622)}),
 }
 
+# The screens the tests give each program. kolvanta's window sits on a larger
+# screen, as on a person's desktop. kolvanta-fs switches the screen to its
+# own 1024x768 where the screen has that mode; Xvfb cannot switch, so it is
+# given that screen here, and test_desktop runs it on a larger one too.
+SCREENS = {"kolvanta": (1280, 1024), "kolvanta-fs": (1024, 768)}
+
 # Default scene.
 A, B, C = (0.0, 5.0, 0.0), (-5.0, -5.0, 0.0), (5.0, -5.0, 0.0)
 Q, R = (5.0, -6.0, 0.0), (-5.0, -6.0, 0.0)

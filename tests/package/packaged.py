@@ -1,0 +1,45 @@
+"""What the package's end-to-end tests share: where the package is, and the
+run that shows a packaged program working.
+
+A packaged program is started on its own Xvfb with the harness of the
+end-to-end tests (tests/e2e/harness.py), must put up its window, report
+frames on its console (only the three report messages, which the harness
+parses strictly) and end with exit status 0 when Escape is held, having
+written nothing on standard error. The default scene has no intersection,
+so every frame must say "Nema preseka!".
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import harness as h  # noqa: E402
+
+# Program: its window's size, which is also the virtual screen's.
+PROGRAMS = {"kolvanta": (800, 600), "kolvanta-fs": (1024, 768)}
+
+
+def deb_path():
+    """The package under test, from KOLVANTA_DEB (set by tests/package/CMakeLists.txt)."""
+    path = os.environ.get("KOLVANTA_DEB", "")
+    h.check(path != "", "KOLVANTA_DEB does not name the package to test")
+    h.check(os.path.isfile(path), f"{path} does not exist (scripts/package.sh makes it)")
+    return path
+
+
+def runs_and_ends_on_escape(path, workdir, command=None):
+    """Runs the program at `path` (through `command` instead, if given) and
+    checks its report and its end on Escape, as the module's text says."""
+    name = os.path.basename(path)
+    width, height = PROGRAMS[name]
+    label = " ".join(command) if command else path
+    with h.Session(path, width, height, workdir, command=command) as s:
+        status = s.escape()
+    frames = s.program.frames
+    h.check(status == 0, f"{label}: exit status {status} after Escape, expected 0")
+    stderr = s.program.stderr_own()
+    h.check(stderr == "", f"{label}: wrote to stderr: {stderr[:200]!r}")
+    h.check(len(frames) > 0, f"{label}: no frame was reported")
+    h.check(all(f.kind == "none" for f in frames),
+            f"{label}: the default scene reported an intersection")
+    print(f"{label}: {len(frames)} frames reported, exit status 0 on Escape")

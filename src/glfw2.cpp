@@ -291,6 +291,9 @@ int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebi
     ::glfwWindowHint(GLFW_DEPTH_BITS, Bits(depthbits));
     ::glfwWindowHint(GLFW_STENCIL_BITS, Bits(stencilbits));
     ::glfwWindowHint(GLFW_SAMPLES, fsaaSamples);
+    // A full-screen window stays on the screen when the focus goes to
+    // another window (the terminal with the answers, say), as a window does.
+    ::glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
     const bool fullscreen = mode == V2Fullscreen;
     GLFWmonitor* monitor = fullscreen ? ::glfwGetPrimaryMonitor() : nullptr;
     window = ::glfwCreateWindow(width, height, "GLFW Window", monitor, nullptr);

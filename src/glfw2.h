@@ -29,7 +29,8 @@
 //    full-screen window starts with the cursor disabled, and takes the focus
 //    when it opens, so that it holds the pointer even where no window manager
 //    hands it the focus.
-//  - Without the focus the window does not hold the pointer: the position
+//  - Without the focus the window does not hold the pointer, and the
+//    full-screen window stays on the screen (it is not iconified): the position
 //    stays where it stood and mouse buttons are not delivered (nor is the
 //    click that gives the focus back); with the focus back it goes on from
 //    there.

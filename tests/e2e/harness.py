@@ -843,6 +843,7 @@ class VirtualPointer:
         """Takes the window's rectangle (x, y, width, height) on the screen
         and the scale anew, after the window moved or changed its size."""
         x, y, width, height = rect
+        self.rect = rect
         self.centre = (x + width // 2, y + height // 2)
         self.max_step = min(width, height) // 2 - 20
         # Keep the program's position; count the screen motion from here on.
@@ -860,16 +861,28 @@ class VirtualPointer:
         while tuple(round(v) for v in self.sent) != target:
             dx = max(-self.max_step, min(self.max_step, target[0] - round(self.sent[0])))
             dy = max(-self.max_step, min(self.max_step, target[1] - round(self.sent[1])))
-            self._await_centre(timeout, "before")
+            self._await_centre(timeout, "before", anywhere=True)
             self.input.move_relative(dx, dy)
             self.sent = (round(self.sent[0]) + dx, round(self.sent[1]) + dy)
             self._await_centre(timeout, "after")
         self.position = (x, y)
 
-    def _await_centre(self, timeout, when):
+    def _await_centre(self, timeout, when, anywhere=False):
+        """Waits for the pointer at the window's centre, where the program
+        puts it once it has taken a motion; with `anywhere`, a pointer
+        anywhere in the window will do (before the first step, or after the
+        window changed its size, the pointer rests where the program last
+        centred it)."""
+        x, y, width, height = self.rect
+
+        def ready():
+            px, py = self.input.pointer()
+            if anywhere:
+                return x <= px < x + width and y <= py < y + height
+            return (px, py) == self.centre
+
         try:
-            _wait_until(lambda: self.input.pointer() == self.centre, timeout,
-                        "the pointer at the window's centre")
+            _wait_until(ready, timeout, "the pointer at the window's centre")
         except HarnessError:
             raise TestFailure(f"the program does not hold the pointer at its window's centre "
                               f"{self.centre} ({when} a relative motion towards "
@@ -909,10 +922,6 @@ class Image:
     def crop(self, x, y, width, height):
         """The part of the picture from (x, y), width x height pixels."""
         return Image(self.picture.crop((x, y, x + width, y + height)))
-
-    def resized(self, width, height):
-        """The picture scaled to width x height (smoothly)."""
-        return Image(self.picture.resize((width, height), PIL.Image.BILINEAR))
 
     def save_png(self, path):
         """Writes the picture as a PNG file, for a person to look at."""
@@ -985,6 +994,38 @@ class WindowManager:
             self.proc = None
 
 
+def start_client(xserver, args, workdir, name):
+    """Starts another X client (xclock, say) on the server, its output kept
+    in workdir/<name>.log; it is stopped with everything else."""
+    os.makedirs(workdir, exist_ok=True)
+    with open(os.path.join(workdir, name + ".log"), "wb") as log:
+        proc = subprocess.Popen(args, env=xserver.env(), stdin=subprocess.DEVNULL, stdout=log,
+                                stderr=log)
+    _register(proc)
+    return proc
+
+
+def wait_for_window(xserver, title, timeout=30.0):
+    """The id of a viewable window with this exact title, once there is one."""
+
+    def found():
+        for wid, name in list_windows(xserver):
+            if name == title and window_info(xserver, wid)["Map State"] == "IsViewable":
+                return wid
+        return None
+
+    return _wait_until(found, timeout, f"window {title!r}", interval=0.1)
+
+
+def frame_extents(xserver, wid):
+    """The window manager's decoration around a window: (left, right, top,
+    bottom) from _NET_FRAME_EXTENTS, or None where it set none."""
+    with XConnection(xserver) as d:
+        window = d.create_resource_object("window", wid)
+        prop = window.get_full_property(d.intern_atom("_NET_FRAME_EXTENTS"), X.AnyPropertyType)
+        return tuple(prop.value) if prop is not None and len(prop.value) == 4 else None
+
+
 def active_window(xserver):
     """The window that the window manager names active (_NET_ACTIVE_WINDOW),
     or None."""
@@ -999,6 +1040,81 @@ def focus_window(xserver):
     with XConnection(xserver) as d:
         focus = d.get_input_focus().focus
         return focus if isinstance(focus, int) else focus.id
+
+
+class Weston:
+    """Debian's weston compositor on its headless back end with XWayland: a
+    Wayland desktop with no screen, whose X server programs reach as
+    `name`, like an XServer's. Its output is width x height; it runs in its
+    own runtime directory under `workdir`, and its log is kept there."""
+
+    def __init__(self, workdir, width=1280, height=1024):
+        self.workdir, self.width, self.height = workdir, width, height
+        self.proc = None
+        self.name = None
+        self.runtime = None
+
+    def start(self, timeout=30.0):
+        os.makedirs(self.workdir, exist_ok=True)
+        self.runtime = tempfile.mkdtemp(prefix="kolvanta-wayland-")  # mode 0700
+        self.log = os.path.join(self.workdir, "weston.log")
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        env["XDG_RUNTIME_DIR"] = self.runtime
+        self.proc = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--xwayland", "--socket=wayland-kolvanta",
+             f"--width={self.width}", f"--height={self.height}", "--idle-time=0",
+             f"--log={self.log}"],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        _register(self.proc)
+
+        def listening():
+            if self.proc.poll() is not None:
+                raise HarnessError(f"weston exited with {self.proc.returncode}; see {self.log}")
+            try:
+                with open(self.log, errors="replace") as f:
+                    m = re.search(r"xserver listening on display (:\d+)", f.read())
+            except FileNotFoundError:
+                return None
+            return m.group(1) if m else None
+
+        self.name = _wait_until(listening, timeout, "weston's X server", interval=0.1)
+        return self
+
+    def reachable(self):
+        """Whether weston runs and its X server accepts a client (XWayland
+        starts with the first client)."""
+        if self.proc is None or self.proc.poll() is not None:
+            return False
+        try:
+            Xlib.display.Display(self.name).close()
+        except (Xlib.error.DisplayError, OSError):
+            return False
+        return True
+
+    def env(self, base=None):
+        """An environment for an X client of weston's XWayland."""
+        env = dict(os.environ if base is None else base)
+        env["DISPLAY"] = self.name
+        env["XDG_RUNTIME_DIR"] = self.runtime
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def stop(self):
+        if self.proc is not None:
+            stop_process(self.proc)
+            self.proc = None
+        if self.runtime is not None:
+            shutil.rmtree(self.runtime, ignore_errors=True)
+            self.runtime = None
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *_):
+        self.stop()
 
 
 # --- One program on its own server ---------------------------------------------------
@@ -1098,15 +1214,13 @@ class Session:
         return image
 
     def picture(self, name=None):
-        """The program's picture in its own pixels: the window's drawing
-        area, and where that is larger than the program's size, the part
-        that the picture fills, scaled back (smoothly, so lines and edges
-        blur a little)."""
+        """The part of the window that the program's picture fills: all of
+        its drawing area at the program's own size, the largest centred area
+        of the same proportions at any other. It is drawn for that size, so
+        the view's pixel arithmetic holds with the picture's own width and
+        height."""
         window = self.screenshot(name)
-        if (window.width, window.height) == (self.width, self.height):
-            return window
-        x, y, width, height = letterbox(window.width, window.height, self.width, self.height)
-        return window.crop(x, y, width, height).resized(self.width, self.height)
+        return window.crop(*letterbox(window.width, window.height, self.width, self.height))
 
     def escape(self, timeout=30.0):
         """Holds Escape until the program has ended; returns its exit status."""

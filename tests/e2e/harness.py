@@ -60,7 +60,9 @@ from collections import namedtuple
 import PIL.Image
 import Xlib.display
 import Xlib.error
+import Xlib.ext.xtest
 import Xlib.protocol.event
+import Xlib.XK
 from Xlib import X
 
 # --- Failures and the test command line -------------------------------------
@@ -789,6 +791,18 @@ class Input:
         with `delay_ms` between key strokes."""
         self.xdotool("key", "--delay", delay_ms, *(list(keys) * count))
 
+    def tap(self, key):
+        """Presses and releases a key in one request to the server (XTEST),
+        so that both reach a program within one reading of its events: the
+        quickest tap there is."""
+        with XConnection(self.xserver) as d:
+            code = d.keysym_to_keycode(Xlib.XK.string_to_keysym(key))
+            if not code:
+                raise HarnessError(f"no key for {key!r}")
+            Xlib.ext.xtest.fake_input(d, X.KeyPress, code)
+            Xlib.ext.xtest.fake_input(d, X.KeyRelease, code)
+            d.sync()
+
     def key_down(self, key):
         self.xdotool("keydown", key)
 
@@ -1058,6 +1072,8 @@ class Weston:
         os.makedirs(self.workdir, exist_ok=True)
         self.runtime = tempfile.mkdtemp(prefix="kolvanta-wayland-")  # mode 0700
         self.log = os.path.join(self.workdir, "weston.log")
+        if os.path.exists(self.log):
+            os.remove(self.log)  # a log of an earlier run names another display
         env = dict(os.environ)
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)

@@ -1,0 +1,51 @@
+"""A tapped Escape ends the program.
+
+The program looks at Escape once a frame; a tap (press and release sent
+together, as `xdotool key Escape` does, or a quick press by a person on a
+slow machine) falls between two looks more often than not. Each program is
+started 20 times, afresh, and given one tap once it draws, press and
+release sent in one go: every start must end with status 0 after complete
+reports, and nothing on stderr.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness as h  # noqa: E402
+import view as v  # noqa: E402
+
+STARTS = 20
+
+
+def taps(args, program):
+    path = h.program_path(args.build_dir, program)
+    failures = []
+    with h.XServer(*v.SCREENS[program]) as server:
+        keys = h.Input(server)
+        for start in range(STARTS):
+            workdir = os.path.join(args.artifacts, program, f"start{start:02}")
+            with h.Program(path, server, workdir) as prog:
+                prog.wait_window()
+                prog.wait_frames(3)
+                keys.tap("Escape")
+                try:
+                    status = prog.wait_exit(8)
+                except h.HarnessError:
+                    failures.append(f"start {start}: still running 8 s after the tap")
+                    continue
+                if status != 0:
+                    failures.append(f"start {start}: exit status {status}")
+                elif prog.stderr_own():
+                    failures.append(f"start {start}: wrote to stderr {prog.stderr_own()[:100]!r}")
+    h.check(not failures, f"{program}: {len(failures)} of {STARTS} taps of Escape did not end "
+                          f"it cleanly: " + "; ".join(failures))
+
+
+def main(args):
+    taps(args, "kolvanta")
+    taps(args, "kolvanta-fs")
+
+
+if __name__ == "__main__":
+    h.run_test(main, __doc__)

@@ -1,7 +1,8 @@
 // The window layer's arithmetic, without a window: GLFW 3 keys turned into
 // version-2 codes and back, GLFW 3 key actions turned into version-2 ones
-// with and without key repeat, and the virtual cursor that the program sees
-// while the system cursor is disabled.
+// with and without key repeat, the virtual cursor that the program sees
+// while the system cursor is disabled, and where the picture goes in a window
+// of another size than the program's own.
 #include "glfw2.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ namespace {
 using glfw2::detail::ActionFromGlfw3;
 using glfw2::detail::KeyFromGlfw3;
 using glfw2::detail::KeyToGlfw3;
+using glfw2::detail::Letterbox;
+using glfw2::detail::PixelScale;
 using glfw2::detail::VirtualCursor;
 
 TEST(Glfw2Numbers, AreTheVersionTwoOnes) {
@@ -199,5 +202,66 @@ TEST(Glfw2Cursor, FractionsOfAPixelAddUp) {
     EXPECT_EQ(cursor.X(), 2);
     EXPECT_EQ(cursor.Y(), 1);
 }
+
+TEST(Glfw2Cursor, MovesInTheProgramsPixelsWhereTheWindowIsScaled) {
+    VirtualCursor cursor;
+    cursor.scale = 1.25; // 1024x768 shown on 1280x960 screen pixels
+    cursor.Reset(640, 512);
+    cursor.Move(640 + 10, 512 + 10); // 8 pixels of the program
+    EXPECT_EQ(cursor.X(), 8);
+    EXPECT_EQ(cursor.Y(), 8);
+    cursor.Resync(640, 512);
+    cursor.Move(640 + 3, 512 - 5); // 2.4 and -4: 10.4, 4
+    EXPECT_EQ(cursor.X(), 10);
+    EXPECT_EQ(cursor.Y(), 4);
+    // The screen motion to a handle, rounded up to whole screen pixels,
+    // lands on it: 109 pixels of the program need 137 screen pixels.
+    VirtualCursor exact;
+    exact.scale = 1.25;
+    exact.Reset(0, 0);
+    exact.Move(137, 579); // 463 * 1.25 = 578.75
+    EXPECT_EQ(exact.X(), 109);
+    EXPECT_EQ(exact.Y(), 463);
+}
+
+// --- The picture in a window of another size ---------------------------------------
+
+struct LetterboxCase {
+    const char* name;
+    int frameWidth, frameHeight, ownWidth, ownHeight;
+    glfw2::detail::Viewport expected;
+    double scale; // of a window the frame buffer's size
+};
+
+const LetterboxCase LetterboxCases[] = {
+    // At its own size the picture is the whole window, as without the layer.
+    {"OwnWindow", 800, 600, 800, 600, {0, 0, 800, 600}, 1.0},
+    {"OwnFullScreen", 1024, 768, 1024, 768, {0, 0, 1024, 768}, 1.0},
+    // Maximised under a title bar on 1280x1024: narrower than 4:3, bars
+    // above and below; sized wider than 4:3, bars left and right.
+    {"Maximised", 1280, 1005, 800, 600, {0, 22, 1280, 960}, 1.6},
+    {"ResizedWide", 1200, 700, 800, 600, {133, 0, 933, 700}, 700.0 / 600},
+    // The full-screen build on a screen without its mode: bars above and below.
+    {"FullScreenOn1280x1024", 1280, 1024, 1024, 768, {0, 32, 1280, 960}, 1.25},
+    {"Exactly4to3", 1200, 900, 800, 600, {0, 0, 1200, 900}, 1.5},
+    // Smaller than the program's own size.
+    {"SmallerTall", 640, 600, 800, 600, {0, 60, 640, 480}, 0.8},
+    {"OnePixelHigh", 800, 1, 800, 600, {399, 0, 1, 1}, 1.0 / 600},
+};
+
+class PictureInWindow : public ::testing::TestWithParam<LetterboxCase> {};
+
+TEST_P(PictureInWindow, KeepsItsProportionsCentred) {
+    const LetterboxCase& c = GetParam();
+    const auto v = Letterbox(c.frameWidth, c.frameHeight, c.ownWidth, c.ownHeight);
+    EXPECT_EQ(v.x, c.expected.x);
+    EXPECT_EQ(v.y, c.expected.y);
+    EXPECT_EQ(v.width, c.expected.width);
+    EXPECT_EQ(v.height, c.expected.height);
+    EXPECT_DOUBLE_EQ(PixelScale(c.frameWidth, c.frameHeight, c.ownWidth, c.ownHeight), c.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Glfw2, PictureInWindow, ::testing::ValuesIn(LetterboxCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

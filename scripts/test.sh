@@ -7,10 +7,12 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh --test
 scripts/package.sh --test # the Debian package, tested with the label "package"
+scripts/windows.sh --tests # the Windows build, tested under Wine with the label "windows"
 jobs=$(nproc)
 
 cmake -S . -B build -DKOLVANTA_TESTS=ON -DKOLVANTA_SANITIZE=OFF \
-      -DKOLVANTA_PACKAGE_DIR="$PWD/build-package" >/dev/null
+      -DKOLVANTA_PACKAGE_DIR="$PWD/build-package" \
+      -DKOLVANTA_WINDOWS_DIR="$PWD/build-windows" >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 

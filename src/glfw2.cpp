@@ -53,10 +53,9 @@ bool keyRepeat = false;              // deliver the system's key repeats as pres
 bool cursorDisabled = false;         // cursor hidden and held, position virtual
 glfw2::detail::VirtualCursor cursor; // the position the program sees, its pixels
 
-int ownWidth = 0, ownHeight = 0;       // size the program draws for, its pixels
-int windowWidth = 0, windowHeight = 0; // the window's size, screen pixels
-int frameWidth = 0, frameHeight = 0;   // its frame buffer, pixels
-bool viewportStale = false;            // frame buffer resized since the last viewport
+int ownWidth = 0, ownHeight = 0;     // size the program draws for, its pixels
+int frameWidth = 0, frameHeight = 0; // the window's frame buffer, pixels
+bool viewportStale = false;          // frame buffer resized since the last viewport
 
 bool focused = false;           // the window has the keyboard focus
 bool focusedBeforePoll = false; // it had it when the current poll began
@@ -107,8 +106,6 @@ void OnMouseButton(GLFWwindow*, int button, int action3, int) {
 void OnWindowSize(GLFWwindow*, int width, int height) {
     if (width <= 0 || height <= 0)
         return; // minimised: keep the last scale
-    windowWidth = width;
-    windowHeight = height;
     cursor.scale = glfw2::detail::PixelScale(width, height, ownWidth, ownHeight);
 }
 

@@ -624,6 +624,22 @@ class Program:
         return wid
 
 
+def launch(path, xserver, workdir, **options):
+    """Starts a program and waits for its window: a started Program. A start
+    that ends before the window appears while the server still answers is
+    tried once more (see Session)."""
+    for attempt in (1, 2):
+        prog = Program(path, xserver, workdir, **options).start()
+        try:
+            prog.wait_window()
+            return prog
+        except StartFailed as e:
+            prog.stop()
+            if attempt == 2:
+                raise
+            print(f"note: starting again after: {e}", flush=True)
+
+
 SOURCE_DIR = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                            "..", "src")) + os.sep
 

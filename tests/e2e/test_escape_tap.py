@@ -25,8 +25,8 @@ def taps(args, program):
         keys = h.Input(server)
         for start in range(STARTS):
             workdir = os.path.join(args.artifacts, program, f"start{start:02}")
-            with h.Program(path, server, workdir) as prog:
-                prog.wait_window()
+            prog = h.launch(path, server, workdir)
+            try:
                 prog.wait_frames(3)
                 keys.tap("Escape")
                 try:
@@ -38,6 +38,8 @@ def taps(args, program):
                     failures.append(f"start {start}: exit status {status}")
                 elif prog.stderr_own():
                     failures.append(f"start {start}: wrote to stderr {prog.stderr_own()[:100]!r}")
+            finally:
+                prog.stop()
     h.check(not failures, f"{program}: {len(failures)} of {STARTS} taps of Escape did not end "
                           f"it cleanly: " + "; ".join(failures))
 

@@ -207,7 +207,38 @@ def _wait_until(predicate, timeout, what, interval=0.02):
 # --- X server ----------------------------------------------------------------
 
 
-class XServer:
+class _DisplayServer:
+    """What XServer and Weston share: a process that serves X clients on the
+    display `name`, started by `start()` and ended by `stop()`."""
+
+    proc = None
+    name = None
+
+    def reachable(self):
+        """Whether the server runs and accepts a client connection."""
+        if self.proc is None or self.proc.poll() is not None:
+            return False
+        try:
+            Xlib.display.Display(self.name).close()
+        except (Xlib.error.DisplayError, OSError):
+            return False
+        return True
+
+    def env(self, base=None):
+        """An environment for a client of this server."""
+        env = dict(os.environ if base is None else base)
+        env["DISPLAY"] = self.name
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *_):
+        self.stop()
+
+
+class XServer(_DisplayServer):
     """An Xvfb server on a display number that the server picks itself.
 
     `XServer(width, height)` with depth 24; `start()` / `stop()` or use it as a
@@ -251,33 +282,10 @@ class XServer:
             raise HarnessError(f"Xvfb on {self.name} does not accept clients")
         return self
 
-    def reachable(self):
-        """Whether the server runs and accepts a client connection."""
-        if self.proc is None or self.proc.poll() is not None:
-            return False
-        try:
-            Xlib.display.Display(self.name).close()
-        except (Xlib.error.DisplayError, OSError):
-            return False
-        return True
-
-    def env(self, base=None):
-        """An environment for a client of this server."""
-        env = dict(os.environ if base is None else base)
-        env["DISPLAY"] = self.name
-        env.pop("WAYLAND_DISPLAY", None)
-        return env
-
     def stop(self):
         if self.proc is not None:
             stop_process(self.proc)
             self.proc = None
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *_):
-        self.stop()
 
 
 def unused_display(start=6000):
@@ -1072,7 +1080,7 @@ def focus_window(xserver):
         return focus if isinstance(focus, int) else focus.id
 
 
-class Weston:
+class Weston(_DisplayServer):
     """Debian's weston compositor on its headless back end with XWayland: a
     Wayland desktop with no screen, whose X server programs reach as
     `name`, like an XServer's. Its output is width x height; it runs in its
@@ -1115,23 +1123,11 @@ class Weston:
         self.name = _wait_until(listening, timeout, "weston's X server", interval=0.1)
         return self
 
-    def reachable(self):
-        """Whether weston runs and its X server accepts a client (XWayland
-        starts with the first client)."""
-        if self.proc is None or self.proc.poll() is not None:
-            return False
-        try:
-            Xlib.display.Display(self.name).close()
-        except (Xlib.error.DisplayError, OSError):
-            return False
-        return True
-
     def env(self, base=None):
-        """An environment for an X client of weston's XWayland."""
-        env = dict(os.environ if base is None else base)
-        env["DISPLAY"] = self.name
+        """An environment for an X client of weston's XWayland (which starts
+        with its first client)."""
+        env = super().env(base)
         env["XDG_RUNTIME_DIR"] = self.runtime
-        env.pop("WAYLAND_DISPLAY", None)
         return env
 
     def stop(self):
@@ -1141,12 +1137,6 @@ class Weston:
         if self.runtime is not None:
             shutil.rmtree(self.runtime, ignore_errors=True)
             self.runtime = None
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *_):
-        self.stop()
 
 
 # --- One program on its own server ---------------------------------------------------

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and differential tests, the
-# end-to-end tests under Xvfb, and the unit tests and the demonstration again
-# in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# end-to-end tests (Xvfb, openbox, weston), the Debian package's tests, the
+# Windows build's tests under Wine, and the unit tests and the demonstration
+# again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -622,10 +622,7 @@ class Program:
                 raise StartFailed(f"{self.name} exited with {self.proc.returncode} "
                                   f"before its window appeared; stderr: "
                                   f"{self.stderr_text()!r}")
-            for wid, name in list_windows(self.xserver):
-                if name == title and window_info(self.xserver, wid)["Map State"] == "IsViewable":
-                    return wid
-            return None
+            return viewable_window(self.xserver, title)
 
         wid = _wait_until(mapped, timeout, f"window {title!r}", interval=0.1)
         self.wait_frames(1, timeout)
@@ -1043,16 +1040,18 @@ def start_client(xserver, args, workdir, name):
     return proc
 
 
+def viewable_window(xserver, title):
+    """The id of a viewable window with this exact title, or None."""
+    for wid, name in list_windows(xserver):
+        if name == title and window_info(xserver, wid)["Map State"] == "IsViewable":
+            return wid
+    return None
+
+
 def wait_for_window(xserver, title, timeout=30.0):
     """The id of a viewable window with this exact title, once there is one."""
-
-    def found():
-        for wid, name in list_windows(xserver):
-            if name == title and window_info(xserver, wid)["Map State"] == "IsViewable":
-                return wid
-        return None
-
-    return _wait_until(found, timeout, f"window {title!r}", interval=0.1)
+    return _wait_until(lambda: viewable_window(xserver, title), timeout, f"window {title!r}",
+                       interval=0.1)
 
 
 def frame_extents(xserver, wid):

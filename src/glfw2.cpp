@@ -12,12 +12,12 @@
 // (to where it was taken), and on X11 the motion events of those moves may
 // arrive later than its own record of them, so they would count as motion of
 // the mouse: from wherever the pointer stood at start to the centre, say.
-// So after every change of the focus or of the cursor mode the layer waits,
-// inside the swap, until the X server has carried out every such move and
-// their events have been read (XSync and a second poll), counting none of
-// them, and takes a new base. Between those changes only the mouse moves the
-// position. On Windows GLFW records its own moves at once; there the second
-// poll simply finds nothing.
+// So after every change of the focus, of the cursor mode or of the window's
+// size (which moves the centre) the layer waits, inside the swap, until the
+// X server has carried out every such move and their events have been read
+// (XSync and a second poll), counting none of them, and takes a new base.
+// Between those changes only the mouse moves the position. On Windows GLFW
+// records its own moves at once; there the second poll simply finds nothing.
 #include "glfw2.h"
 
 #include <algorithm>
@@ -59,7 +59,7 @@ bool viewportStale = false;          // frame buffer resized since the last view
 
 bool focused = false;           // the window has the keyboard focus
 bool focusedBeforePoll = false; // it had it when the current poll began
-bool recapture = false;         // focus or cursor mode changed: no motion until settled
+bool recapture = false;         // focus, cursor mode or size changed: no motion until settled
 unsigned transitions = 0;       // count of such changes, to see one during a poll
 
 glfw2::GLFWkeyfun keyCallback = nullptr;
@@ -103,10 +103,14 @@ void OnMouseButton(GLFWwindow*, int button, int action3, int) {
     mouseButtonCallback(button, action3 == GLFW_PRESS ? V2Press : V2Release);
 }
 
+// A new size moves the window's centre, where GLFW 3 puts the pointer back
+// after every motion: its move there is no motion either.
 void OnWindowSize(GLFWwindow*, int width, int height) {
     if (width <= 0 || height <= 0)
         return; // minimised: keep the last scale
     cursor.scale = glfw2::detail::PixelScale(width, height, ownWidth, ownHeight);
+    recapture = true;
+    ++transitions;
 }
 
 void OnFramebufferSize(GLFWwindow*, int width, int height) {
@@ -312,15 +316,13 @@ int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebi
 
     // The program's pixels, and where they go in the window as it came out
     // (a full-screen window takes the size of the screen's nearest mode).
-    ownWidth = width;
-    ownHeight = height;
+    ownWidth = frameWidth = width;
+    ownHeight = frameHeight = height; // until the window reports its own
+    cursor.scale = 1;
     int w, h;
     ::glfwGetWindowSize(window, &w, &h);
-    cursor.scale = 1;
     OnWindowSize(window, w, h);
     ::glfwGetFramebufferSize(window, &w, &h);
-    frameWidth = width;
-    frameHeight = height;
     OnFramebufferSize(window, w, h);
     ApplyViewport();
 

@@ -234,7 +234,10 @@ def run(args, program):
 
         focus_away_and_back(s, program, other)
 
-        s.input.xdotool("windowactivate", "--sync", s.window)
+        # Alt+F4 goes to the window that has the focus: the program's since
+        # the last click. (Asking openbox to activate it once more makes it
+        # pass the focus around, and a key pressed meanwhile is lost.)
+        h.check(h.focus_window(s.server) == s.window, f"{program}: lost the focus before Alt+F4")
         s.input.key("alt+F4")
         ends_with_zero(s, "Alt+F4", program)
 

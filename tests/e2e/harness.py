@@ -812,16 +812,22 @@ class Input:
         with `delay_ms` between key strokes."""
         self.xdotool("key", "--delay", delay_ms, *(list(keys) * count))
 
-    def tap(self, key):
-        """Presses and releases a key in one request to the server (XTEST),
-        so that both reach a program within one reading of its events: the
-        quickest tap there is."""
+    def tap(self, *keys):
+        """Presses the keys in turn and releases them in reverse order, all
+        in one go (XTEST): tap("Escape") is the quickest tap there is, and
+        reaches a program within one reading of its events;
+        tap("Alt_L", "F4") is Alt+F4. Unlike xdotool, which may bind a spare
+        key code for a while (a change of the keyboard map, during which a
+        window manager reloads its bindings and misses keys), it uses only
+        the keys the keyboard map has."""
         with XConnection(self.xserver) as d:
-            code = d.keysym_to_keycode(Xlib.XK.string_to_keysym(key))
-            if not code:
-                raise HarnessError(f"no key for {key!r}")
-            Xlib.ext.xtest.fake_input(d, X.KeyPress, code)
-            Xlib.ext.xtest.fake_input(d, X.KeyRelease, code)
+            codes = [d.keysym_to_keycode(Xlib.XK.string_to_keysym(k)) for k in keys]
+            if not all(codes):
+                raise HarnessError(f"no key code for some of {keys!r}")
+            for code in codes:
+                Xlib.ext.xtest.fake_input(d, X.KeyPress, code)
+            for code in reversed(codes):
+                Xlib.ext.xtest.fake_input(d, X.KeyRelease, code)
             d.sync()
 
     def key_down(self, key):

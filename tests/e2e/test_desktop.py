@@ -234,11 +234,12 @@ def run(args, program):
 
         focus_away_and_back(s, program, other)
 
-        # Alt+F4 goes to the window that has the focus: the program's since
-        # the last click. (Asking openbox to activate it once more makes it
-        # pass the focus around, and a key pressed meanwhile is lost.)
+        # Alt+F4 closes the window that has the focus: the program's since the
+        # last click. It is sent with XTEST directly: `xdotool key alt+F4`
+        # changes the keyboard map for a moment, openbox then reloads its key
+        # bindings and now and then misses the very key.
         h.check(h.focus_window(s.server) == s.window, f"{program}: lost the focus before Alt+F4")
-        s.input.key("alt+F4")
+        s.input.tap("Alt_L", "F4")
         ends_with_zero(s, "Alt+F4", program)
 
     with h.Session(path, w, h_, os.path.join(workdir, "close"), screen=SCREEN, wm=True) as s:

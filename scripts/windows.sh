@@ -2,7 +2,8 @@
 # Builds Kolvanta for 64-bit Windows on Debian with MinGW-w64 and packs it:
 #   build-windows/kolvanta.exe                         800x600 window
 #   build-windows/kolvanta-fs.exe                      1024x768 full screen
-#   build-windows/kolvanta-<version>-windows-x64.zip   both, with README.txt
+#   build-windows/kolvanta-<version>-windows-x64.zip   both, with README.txt and
+#                                                      LICENSE.txt
 #
 #   scripts/windows.sh           the programs and the zip
 #   scripts/windows.sh --tests   also the unit tests for Windows
@@ -115,5 +116,6 @@ for program in kolvanta kolvanta-fs; do
 done
 # Windows' own editors want CR LF line ends.
 sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
+sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 (cd "$out/zip" && zip -q -X -r "$out/$name.zip" "$name")
 echo "Built $out/$name.zip"

@@ -107,6 +107,10 @@ contents)
     head -n 1 "$root/usr/share/doc/kolvanta/copyright" |
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
         fail "copyright is not in the machine-readable format"
+    grep -qx 'License: Expat' "$root/usr/share/doc/kolvanta/copyright" &&
+        grep -q '^ Permission is hereby granted, free of charge' \
+            "$root/usr/share/doc/kolvanta/copyright" ||
+        fail "copyright does not give the Expat (MIT) licence with its text"
 
     # The desktop entry shows the packaged icon and starts the packaged
     # programs; the metadata launches that entry and names this version.
@@ -120,6 +124,12 @@ contents)
         fail "the metadata does not launch kolvanta.desktop"
     grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\"/>" \
         "$metainfo" || fail "the metadata's release is not $version with a date"
+    grep -q '<project_license>MIT</project_license>' "$metainfo" ||
+        fail "the metadata does not name the project's licence, MIT"
+    for page in kolvanta kolvanta-fs; do
+        zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q 'MIT' ||
+            fail "the manual page $page(1) does not give the licence"
+    done
     ;;
 
 depends)

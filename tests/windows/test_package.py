@@ -1,8 +1,9 @@
 """What scripts/windows.sh delivers: the zip and the programs in it.
 
 build-windows/kolvanta-<version>-windows-x64.zip holds one folder of the
-same name with kolvanta.exe, kolvanta-fs.exe and README.txt (CR LF line
-ends, for Windows' editors). The programs, as built and as packed, are
+same name with kolvanta.exe, kolvanta-fs.exe, README.txt and LICENSE.txt
+(CR LF line ends, for Windows' editors; the licence is the project's
+LICENSE, line for line). The programs, as built and as packed, are
 64-bit console programs (so that the report prints in a console) that load
 no DLL beyond Windows' own: the C++ run time, libgcc and winpthread are
 linked in, and OpenGL and GLU come from Windows' opengl32 and glu32.
@@ -56,11 +57,16 @@ def main(args):
     folder = zips[0][:-len(".zip")]
     with zipfile.ZipFile(os.path.join(args.build_dir, zips[0])) as z:
         files = sorted(n for n in z.namelist() if not n.endswith("/"))
-        wanted = sorted(f"{folder}/{n}" for n in ("README.txt", "kolvanta.exe", "kolvanta-fs.exe"))
+        wanted = sorted(f"{folder}/{n}" for n in ("README.txt", "LICENSE.txt", "kolvanta.exe",
+                                                  "kolvanta-fs.exe"))
         h.check(files == wanted, f"{zips[0]} holds {files}, expected {wanted}")
         readme = z.read(f"{folder}/README.txt").decode("ascii")
         h.check(readme.count("\n") > 10 and readme.count("\r\n") == readme.count("\n"),
                 "README.txt in the zip does not have CR LF line ends throughout")
+        licence = z.read(f"{folder}/LICENSE.txt").decode("ascii")
+        with open(os.path.join(HERE, "..", "..", "LICENSE"), encoding="ascii") as f:
+            h.check(licence == f.read().replace("\n", "\r\n"),
+                    "LICENSE.txt in the zip is not the project's LICENSE with CR LF line ends")
         for needed in ("kolvanta.exe", "kolvanta-fs.exe", "Escape", "Nema preseka!"):
             h.check(needed in readme, f"README.txt in the zip does not mention {needed!r}")
         with tempfile.TemporaryDirectory() as tmp:

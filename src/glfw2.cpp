@@ -3,8 +3,11 @@
 // One window at a time, its callbacks and input modes live in the state
 // below. GLFW 3's callbacks translate each event into its version-2 form and
 // hand it to the program's callback, if one is registered. Nothing here
-// prints: GLFW 3 reports errors only to an error callback, and we set none,
-// so a failure to start (no display) ends the program silently.
+// prints: GLFW 3 reports errors only to an error callback, so a failure to
+// start (no display) ends the program silently. Only where the environment
+// sets KOLVANTA_GLFW_ERRORS (the tests do) does the layer set one, which
+// writes each of GLFW's errors to standard error: the reason why a start
+// failed, for the one reading a test's log.
 //
 // The position the program sees is kept here (VirtualCursor), from the steps
 // between successive GLFW 3 positions. GLFW 3 moves the pointer itself when
@@ -22,6 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 // The version-2 codes under names that GLFW 3's macros below cannot shadow.
 namespace {
@@ -162,6 +167,11 @@ void Settle() {
     recapture = false;
 }
 
+// Diagnostics for the tests: GLFW's own error code and text, on stderr.
+void OnError(int code, const char* description) {
+    std::fprintf(stderr, "GLFW error 0x%05X: %s\n", static_cast<unsigned>(code), description);
+}
+
 // GLFW 3 wants "don't care" where version 2 took 0 for "let GLFW choose".
 int Bits(int bits) { return bits > 0 ? bits : GLFW_DONT_CARE; }
 
@@ -264,7 +274,12 @@ double PixelScale(int windowWidth, int windowHeight, int ownWidth, int ownHeight
 
 // --- Library and window ----------------------------------------------------------
 
-int glfwInit() { return ::glfwInit() == GLFW_TRUE ? 1 : 0; }
+int glfwInit() {
+    const char* diagnostics = std::getenv("KOLVANTA_GLFW_ERRORS");
+    if (diagnostics != nullptr && *diagnostics != '\0')
+        ::glfwSetErrorCallback(OnError);
+    return ::glfwInit() == GLFW_TRUE ? 1 : 0;
+}
 
 void glfwTerminate() {
     ::glfwTerminate();

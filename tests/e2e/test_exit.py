@@ -5,10 +5,13 @@ close request from the window system (the WM_DELETE_WINDOW message that a
 window manager sends when the user closes the window) ends it with 0 as well.
 Without a display (DISPLAY unset, or naming a display where no server runs)
 the program ends at once with status 1 and writes nothing at all, neither on
-standard output nor on standard error.
+standard output nor on standard error; only where KOLVANTA_GLFW_ERRORS is set
+(as the harness sets it for every program it starts) does it say on stderr
+what GLFW reported.
 """
 
 import os
+import re
 import subprocess
 import sys
 
@@ -27,13 +30,16 @@ def ends_cleanly(s, how, status):
             f"{label}: the default scene reported an intersection")
 
 
-def no_display(path, display, workdir):
+def no_display(path, display, workdir, diagnostics=False):
     env = dict(os.environ)
-    env.pop("DISPLAY", None)
-    env.pop("WAYLAND_DISPLAY", None)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "KOLVANTA_GLFW_ERRORS"):
+        env.pop(name, None)
     if display is not None:
         env["DISPLAY"] = display
-    label = f"{os.path.basename(path)} with DISPLAY={display}"
+    if diagnostics:
+        env["KOLVANTA_GLFW_ERRORS"] = "1"
+    label = f"{os.path.basename(path)} with DISPLAY={display}" + \
+        (" and GLFW's errors asked for" if diagnostics else "")
     try:
         result = subprocess.run([path], env=env, stdin=subprocess.DEVNULL, capture_output=True,
                                 timeout=30, cwd=workdir)
@@ -41,7 +47,12 @@ def no_display(path, display, workdir):
         raise h.TestFailure(f"{label}: still running after 30 s without a display")
     h.check(result.returncode == 1, f"{label}: exit status {result.returncode}, expected 1")
     h.check(result.stdout == b"", f"{label}: printed on stdout: {result.stdout[:200]!r}")
-    h.check(result.stderr == b"", f"{label}: printed on stderr: {result.stderr[:200]!r}")
+    if not diagnostics:
+        h.check(result.stderr == b"", f"{label}: printed on stderr: {result.stderr[:200]!r}")
+        return
+    h.check(re.fullmatch(rb"GLFW error 0x10008: X11: [^\n]*display[^\n]*\n", result.stderr),
+            f"{label}: stderr should give GLFW's one error, that the display could not be "
+            f"opened; it holds {result.stderr[:200]!r}")
 
 
 def main(args):
@@ -62,6 +73,7 @@ def main(args):
         os.makedirs(workdir, exist_ok=True)
         no_display(path, None, workdir)
         no_display(path, h.unused_display(), workdir)
+        no_display(path, h.unused_display(), workdir, diagnostics=True)
 
 
 if __name__ == "__main__":

@@ -243,7 +243,17 @@ class XServer(_DisplayServer):
 
     `XServer(width, height)` with depth 24; `start()` / `stop()` or use it as a
     context manager. `name` is the display (":N"); `env()` gives an
-    environment for a client of it."""
+    environment for a client of it.
+
+    The server never resets (-noreset). An X server that is not told so
+    resets whenever its last client leaves, and closes every connection that
+    it accepted meanwhile: between two programs, or while a program starts
+    and the harness's short connections that look for its window come and
+    go, the program's own connection was closed now and then ("GLFW error
+    0x10008: X11: Failed to open display"; exit status 1 before any window),
+    and so was the harness's ("Connection reset by peer"). A desktop's X
+    server always has clients (the window manager, the panel) and never
+    resets under a starting program either."""
 
     def __init__(self, width=800, height=600, depth=24):
         self.width, self.height, self.depth = width, height, depth
@@ -255,7 +265,7 @@ class XServer(_DisplayServer):
         try:
             self.proc = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                 f"{self.width}x{self.height}x{self.depth}", "-nolisten", "tcp"],
+                 f"{self.width}x{self.height}x{self.depth}", "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_fd,), stdin=subprocess.DEVNULL,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         finally:
@@ -426,12 +436,16 @@ class Program:
 
     `command` replaces the command line [path] (a program run through
     wine64, say); `crlf` makes the report's lines end with "\r\n".
+    `runtime_lines`, a regular expression, picks out the lines on standard
+    error that are not the program's own but those of what runs it (Wine's
+    messages): they are kept in `workdir/<name>.runtime.log` and left out of
+    `stderr_text()`.
 
     `frames` is the list of Frames parsed so far; `poll()` reads new output,
     `wait_frames(n)` waits for n more, `wait_exit(t)` for the exit status."""
 
     def __init__(self, path, xserver, workdir, console="pty", env=None, name=None, command=None,
-                 crlf=False):
+                 crlf=False, runtime_lines=None):
         self.path = path
         self.command = list(command) if command else [path]
         self.xserver = xserver
@@ -441,9 +455,14 @@ class Program:
         # Leaks alone do not change the exit status of a sanitizer build; see
         # stderr_own() for how they are judged.
         self.env.setdefault("LSAN_OPTIONS", "exitcode=0")
+        # The window layer writes GLFW's errors to stderr: a start that fails
+        # says why in the test's log.
+        self.env["KOLVANTA_GLFW_ERRORS"] = "1"
         self.name = name or os.path.basename(path)
         self.stdout_path = os.path.join(workdir, self.name + ".stdout")
         self.stderr_path = os.path.join(workdir, self.name + ".stderr")
+        self.runtime_lines = re.compile(runtime_lines) if runtime_lines else None
+        self.runtime_log_path = os.path.join(workdir, self.name + ".runtime.log")
         self.proc = None
         self.frames = []
         self.parser = ReportParser(crlf=crlf)
@@ -540,8 +559,24 @@ class Program:
             return f.read().decode("utf-8", errors="replace")
 
     def stderr_text(self):
+        """What the program wrote on standard error, without its runtime's
+        lines (see runtime_lines), which go to their own log."""
         with open(self.stderr_path, "rb") as f:
-            return f.read().decode("utf-8", errors="replace")
+            text = f.read().decode("utf-8", errors="replace")
+        if self.runtime_lines is None:
+            return text
+        own, runtime = [], []
+        for line in text.splitlines(keepends=True):
+            (runtime if self.runtime_lines.match(line) else own).append(line)
+        with open(self.runtime_log_path, "w", encoding="utf-8") as f:
+            f.writelines(runtime)
+        return "".join(own)
+
+    def runtime_log(self):
+        """The lines of the runtime (see runtime_lines) so far."""
+        self.stderr_text()
+        with open(self.runtime_log_path, encoding="utf-8") as f:
+            return f.read()
 
     def stderr_own(self):
         """Standard error without the leak reports that a sanitizer build
@@ -619,9 +654,11 @@ class Program:
                 if not self.xserver.reachable():
                     raise ServerLost(f"{self.name} exited with {self.proc.returncode}: the X "
                                      f"server {self.xserver.name} no longer accepts clients")
+                why = f"stderr: {self.stderr_text()!r}"
+                if self.runtime_lines is not None:
+                    why += f"; its runtime said: {self.runtime_log()[-2000:]!r}"
                 raise StartFailed(f"{self.name} exited with {self.proc.returncode} "
-                                  f"before its window appeared; stderr: "
-                                  f"{self.stderr_text()!r}")
+                                  f"before its window appeared; {why}")
             return viewable_window(self.xserver, title)
 
         wid = _wait_until(mapped, timeout, f"window {title!r}", interval=0.1)
@@ -630,19 +667,14 @@ class Program:
 
 
 def launch(path, xserver, workdir, **options):
-    """Starts a program and waits for its window: a started Program. A start
-    that ends before the window appears while the server still answers is
-    tried once more (see Session)."""
-    for attempt in (1, 2):
-        prog = Program(path, xserver, workdir, **options).start()
-        try:
-            prog.wait_window()
-            return prog
-        except StartFailed as e:
-            prog.stop()
-            if attempt == 2:
-                raise
-            print(f"note: starting again after: {e}", flush=True)
+    """Starts a program and waits for its window: a started Program."""
+    prog = Program(path, xserver, workdir, **options).start()
+    try:
+        prog.wait_window()
+    except BaseException:
+        prog.stop()
+        raise
+    return prog
 
 
 SOURCE_DIR = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
@@ -1165,10 +1197,10 @@ class Session:
     frames have been drawn by then. Leaving the block stops every process."""
 
     def __init__(self, path, width, height, workdir, console="pty", screen=None, command=None,
-                 crlf=False, pointer=None, wm=False):
+                 crlf=False, runtime_lines=None, pointer=None, wm=False):
         self.path, self.width, self.height, self.workdir = path, width, height, workdir
         self.console = console
-        self.command, self.crlf = command, crlf
+        self.command, self.crlf, self.runtime_lines = command, crlf, runtime_lines
         self.screen = screen or (1280, 1024)
         self.pointer_start = pointer or (self.screen[0] * 4 // 5, self.screen[1] * 5 // 6)
         self.use_wm = wm
@@ -1176,20 +1208,6 @@ class Session:
         self.wm = None
 
     def __enter__(self):
-        # A server that stops accepting clients before the program connects
-        # (seen on a machine shared with other X servers) costs one retry, and
-        # so does a start that ends with status 1 before the window appears
-        # while the server still answers: seen a few times in a hundred
-        # starts on a heavily loaded machine, never reproduced alone. A
-        # program that cannot open its window at all still fails the second
-        # start.
-        try:
-            return self._start()
-        except (ServerLost, StartFailed) as e:
-            print(f"note: starting again after: {e}", flush=True)
-            return self._start()
-
-    def _start(self):
         try:
             self.server = XServer(*self.screen).start()
             self.input = Input(self.server)
@@ -1197,7 +1215,8 @@ class Session:
                 self.wm = WindowManager(self.server, os.path.join(self.workdir, "wm")).start()
             self.input.move_absolute(*self.pointer_start)
             self.program = Program(self.path, self.server, self.workdir, console=self.console,
-                                   command=self.command, crlf=self.crlf).start()
+                                   command=self.command, crlf=self.crlf,
+                                   runtime_lines=self.runtime_lines).start()
             self.window = self.program.wait_window()
             self.pointer = VirtualPointer(self.input, *self.placement())
             self.program.wait_frames(5)

@@ -41,7 +41,7 @@ import test_desktop as desktop  # noqa: E402
 import test_panels as panels  # noqa: E402
 import test_report as report  # noqa: E402
 import view as v  # noqa: E402
-from wine import Wine  # noqa: E402
+from wine import MESSAGE, Wine  # noqa: E402
 
 SCREEN = (1280, 1024)
 
@@ -50,7 +50,7 @@ def start(wine, program, workdir):
     w, h_, _ = v.BUILDS[program]
     exe = h.program_path(wine.build_dir, program + ".exe")
     return h.Session(exe, w, h_, workdir, console="file", screen=SCREEN,
-                     command=wine.command(exe), crlf=True)
+                     command=wine.command(exe), crlf=True, runtime_lines=MESSAGE)
 
 
 def settled_frames(s, count=5):

@@ -7,9 +7,11 @@ test script and removed after it.
 
 Entering sets the Wine variables in this process's environment too, so that
 the harness's Program and Session pass them to the programs they start.
-The prefix is 64-bit only, Wine says nothing on stderr (WINEDEBUG=-all) and
-asks for no Mono or Gecko (WINEDLLOVERRIDES). Only the processes of this
-prefix are ever ended, through its own wineserver.
+The prefix is 64-bit only and asks for no Mono or Gecko (WINEDLLOVERRIDES).
+Wine reports its errors, and only those (WINEDEBUG), on the standard error
+of the program it runs, as lines like "0024:err:module:import_dll ...":
+MESSAGE matches them, for Program's runtime_lines. Only the processes of
+this prefix are ever ended, through its own wineserver.
 """
 
 import os
@@ -25,6 +27,11 @@ def _tool(name, fallback):
     return path
 
 
+# A line of Wine's own on standard error: a debug message (thread id, class,
+# channel) or one of its loader's.
+MESSAGE = r"([0-9a-f]{4,}:(err|warn|fixme|trace):|wine: )"
+
+
 class Wine:
     def __init__(self):
         self.wine64 = _tool("wine64", "/usr/lib/wine/wine64")
@@ -33,7 +40,7 @@ class Wine:
         self._saved = {}
 
     def variables(self):
-        return {"WINEPREFIX": self.prefix, "WINEARCH": "win64", "WINEDEBUG": "-all",
+        return {"WINEPREFIX": self.prefix, "WINEARCH": "win64", "WINEDEBUG": "fixme-all,err+all",
                 "WINEDLLOVERRIDES": "mscoree,mshtml="}
 
     def env(self, base=None):

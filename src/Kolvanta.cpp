@@ -19,18 +19,23 @@
 #include <cstdio>
 
 // --- Scene ------------------------------------------------------------------------
-// Scene units. The defaults: the triangle in the plane z = 0 with its apex on
-// the y axis, the segment in the same plane one unit below the base, so the
-// program starts with no intersection. The display copies start as copies of
-// the points, which are defined first.
+// Scene units. The points start as the default scene (seminarski.h), the
+// display copies as copies of the points; each is defined after what it
+// copies.
+
+const Point DefaultA(0, 5, 0);
+const Point DefaultB(-5, -5, 0);
+const Point DefaultC(5, -5, 0);
+const Point DefaultQ(5, -6, 0);
+const Point DefaultR(-5, -6, 0);
 
 bool Running = true;
 
-Point A(0, 5, 0);
-Point B(-5, -5, 0);
-Point C(5, -5, 0);
-Point Q(5, -6, 0);
-Point R(-5, -6, 0);
+Point A(DefaultA);
+Point B(DefaultB);
+Point C(DefaultC);
+Point Q(DefaultQ);
+Point R(DefaultR);
 
 Point AR(A);
 Point BR(B);

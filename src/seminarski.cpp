@@ -7,8 +7,8 @@
 // intersection stage of main calls (vector algebra, planar predicates, the
 // segment-triangle intersection); the rotation that turns scene points into
 // the display copies; the refresh of those copies and of the panel markers;
-// the overlay (cursor and panels); the demonstration; and last the end of the
-// frame, whose buffer swap runs the input callbacks.
+// the overlay (cursor and panels); the demonstration; the input callbacks;
+// and last the end of the frame, whose buffer swap runs those callbacks.
 //
 // Output goes to the OpenGL window only; the console report is printed by
 // main in Kolvanta.cpp.
@@ -26,8 +26,10 @@ using namespace glfw2;
 
 // --- Scene state ---------------------------------------------------------------
 // Overlay positions are in overlay units: about +-7.235 around the window's
-// centre, x to the right, y up, at depth Camera.z. The order of definition
-// matters: the handles read Camera, HR6 reads H6 and HR7 reads H7.
+// centre, x to the right, y up, at depth Camera.z. The handles and ring
+// centres below are the panels' layout; DrawMenu1 and DrawMenu2 draw around
+// them. The order of definition matters: the handles read Camera, HR6 reads
+// H6 and HR7 reads H7.
 
 Point* Links[5];                  // set by SetupLinks: A, B, C, R, Q
 Point Camera(0, 0, 3);            // eye of the view, never changed
@@ -88,6 +90,8 @@ void ClearField() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// The view's transforms: projection and camera. (Transformisi, below, is
+// the matrix that turns one point.)
 void Transform() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -630,8 +634,6 @@ Point RefreshControl(Point reference, Point centre, double angle) {
 
 namespace {
 
-constexpr double Pi = 3.14159265;
-
 void OverlayVertex(double x, double y) { glVertex4d(x, y, Camera.z, 10); }
 
 // A panel's background (mid grey in the middle, black at the ends) and then
@@ -721,7 +723,7 @@ void DrawFunctionCircle(Point p, bool selected) {
 }
 
 // The left panel: the point picker on a pictogram of the triangle and the
-// segment.
+// segment, drawn around the handles.
 void DrawMenu1() {
     DrawFunctionCircle(H1, Index == 0);
     DrawFunctionCircle(H2, Index == 1);
@@ -729,37 +731,41 @@ void DrawMenu1() {
     DrawFunctionCircle(H4, Index == 3);
     DrawFunctionCircle(H5, Index == 4);
 
-    // The bar of the segment, from the handle of Q to the handle of R.
+    // The bar of the segment, 0.05 high, from the handle of Q to the handle
+    // of R.
+    const double barHalf = 0.025;
     BeginDraw(GL_QUADS);
     SetColor(66, 66, 66);
-    OverlayVertex(-6.5, -4.5);
-    OverlayVertex(-5, -4.5);
-    OverlayVertex(-5, -4.55);
-    OverlayVertex(-6.5, -4.55);
+    OverlayVertex(H5.x, H5.y + barHalf);
+    OverlayVertex(H4.x, H4.y + barHalf);
+    OverlayVertex(H4.x, H4.y - barHalf);
+    OverlayVertex(H5.x, H5.y - barHalf);
     EndDraw();
 
-    // The triangle: a lighter inner one, then the darker one behind it,
-    // whose corners are the handles of A, B and C.
+    // The triangle: a lighter inner one, its corners 0.1 inside in x and
+    // 0.05 in y, then the darker one behind it, whose corners are the
+    // handles of A, B and C.
     BeginDraw(GL_TRIANGLES);
     SetColor(122, 122, 122);
-    OverlayVertex(H1.x, -1.6);
-    OverlayVertex(-6.4, -3.45);
-    OverlayVertex(-5.1, -3.45);
+    OverlayVertex(H1.x, H1.y - 0.1);
+    OverlayVertex(H2.x + 0.1, H2.y + 0.05);
+    OverlayVertex(H3.x - 0.1, H3.y + 0.05);
     SetColor(66, 66, 66);
-    OverlayVertex(H1.x, -1.5);
-    OverlayVertex(-6.5, -3.5);
-    OverlayVertex(-5, -3.5);
+    OverlayVertex(H1.x, H1.y);
+    OverlayVertex(H2.x, H2.y);
+    OverlayVertex(H3.x, H3.y);
     EndDraw();
 
     DrawPanel(-1);
 }
 
-// The right panel: the markers of xangle (upper ring) and yangle (lower).
+// The right panel: the markers of xangle (upper ring) and yangle (lower) on
+// their rings, radii 0.6 to 1 around the ring centres.
 void DrawMenu2() {
     DrawFunctionCircle(HR7, true);
     DrawFunctionCircle(HR6, true);
-    DrawRing(5.75, -4.6, 1, 0.6, 66, 66, 66, 50);
-    DrawRing(5.75, -2.4, 1, 0.6, 66, 66, 66, 50);
+    DrawRing(H6x.x, H6x.y, 1, 0.6, 66, 66, 66, 50);
+    DrawRing(H7x.x, H7x.y, 1, 0.6, 66, 66, 66, 50);
     DrawPanel(1);
 }
 
@@ -790,11 +796,11 @@ constexpr DemoPhase Phases[7] = {
 };
 
 void DemoReset() {
-    A = Point(0, 5, 0);
-    B = Point(-5, -5, 0);
-    C = Point(5, -5, 0);
-    Q = Point(5, -6, 0);
-    R = Point(-5, -6, 0);
+    A = DefaultA;
+    B = DefaultB;
+    C = DefaultC;
+    Q = DefaultQ;
+    R = DefaultR;
     xangle = 0;
     yangle = 0;
     fxangle = xangle;
@@ -952,21 +958,22 @@ bool IsPointInCircle(Point probe, Point centre, double radius) {
     return Norma(probe) < radius;
 }
 
-// Pixels to overlay units: 7.3 - 14.6 a / W for a <= W, 14.6 a / W - 7.3
-// beyond. The result falls from left to right; its users mirror it.
+// Pixels to overlay units (PointerHalfSpan, s = 7.3): s - 2 s a / W for
+// a <= W, 2 s a / W - s beyond. The result falls from left to right; its
+// users mirror it.
 double NormalizeXScreenCoordinate(int a) {
     double u = static_cast<double>(a) / WindowWidth - 1;
     if (u <= 0)
         u = -1 - u;
-    return u * 7.3 * 2 + 7.3;
+    return u * PointerHalfSpan * 2 + PointerHalfSpan;
 }
 
-// Pixels to overlay units: 7.3 at the top, -7.3 at the bottom.
+// Pixels to overlay units: s at the top, -s at the bottom (s = 7.3).
 double NormalizeYScreenCoordinate(int a) {
     double u = static_cast<double>(a) / WindowHeight - 1;
     if (u > 0)
         u = -1 - u;
-    return u * (-7.3) * 2 - 7.3;
+    return u * (-PointerHalfSpan) * 2 - PointerHalfSpan;
 }
 
 // --- End of frame -----------------------------------------------------------------

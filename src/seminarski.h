@@ -2,12 +2,10 @@
 //
 // The program holds one triangle (A, B, C) and one segment (Q, R), decides in
 // every frame how the segment meets the triangle and shows the scene in an
-// OpenGL window. This header declares, in the order of a point's road through
-// a frame: the vector algebra and the intersection (geometry), the rotation of
-// the scene for display, the scene state with its refresh, the input
-// callbacks and the demonstration, and the window, view, drawing and overlay
-// functions. The entry module Kolvanta.cpp owns the frame loop and the scene
-// points; seminarski.cpp owns the rest.
+// OpenGL window. This header declares it all, grouped by subject: geometry,
+// rotation, the scene state, refresh, input, demonstration, window and
+// drawing, overlay. The entry module Kolvanta.cpp owns the frame loop and the
+// scene points; seminarski.cpp owns the rest, in the order of a frame.
 #ifndef KOLVANTA_SEMINARSKI_H
 #define KOLVANTA_SEMINARSKI_H
 
@@ -27,9 +25,19 @@ constexpr int WindowHeight = 600;
 constexpr bool WindowFullScreen = false;
 #endif
 
-// Degrees to radians, with the constant the program has always used for pi.
-// It is a hair below pi / 180, so 90 degrees does not give an exact zero.
-constexpr double DegreeFactor = 3.14159265 / 180;
+// The program's pi, for the angles and for the circles and rings of the
+// panels. It is a hair below pi, so 90 degrees does not give an exact zero.
+constexpr double Pi = 3.14159265;
+// Degrees to radians.
+constexpr double DegreeFactor = Pi / 180;
+
+// Overlay units from the window's centre to its edges as the pointer is
+// mapped (NormalizeXScreenCoordinate, NormalizeYScreenCoordinate). The view
+// shows a little less at the overlay's depth, 27 tan 15 degrees = 7.235, so a
+// click selects a point up to 0.065 units (about 4 pixels at the window's
+// edges, none at its centre) farther out than where it is drawn; the
+// handles' hit radius, 0.4, is twice their drawn radius and covers that.
+constexpr double PointerHalfSpan = 7.3;
 
 // --- Vector algebra ----------------------------------------------------------
 // All five take their points by value and return by value. Arithmetic is in
@@ -55,11 +63,17 @@ Matrica Translacija(Point c);
 Matrica RotacijaX(Point c, double theta);
 Matrica RotacijaY(Point c, double theta);
 Matrica TackaUVektor(Point p);
-Point Transformisi(Matrica M, Point p);
+Point Transformisi(Matrica M, Point p); // M applied to p (not the view's Transform)
 void ChangeAngle(int* angle, int step);
 void RefreshRotation(Point* target, Point p);
 
 // --- Scene state: module Kolvanta ------------------------------------------------
+// The default scene, in scene units: the triangle in the plane z = 0 with its
+// apex on the y axis, the segment in the same plane one unit below the base,
+// so that there is no intersection. The program starts with it and the
+// demonstration starts from it again.
+extern const Point DefaultA, DefaultB, DefaultC, DefaultQ, DefaultR;
+
 extern bool Running;          // the frame loop runs while true
 extern Point A, B, C;         // triangle vertices, scene units
 extern Point Q, R;            // segment ends, scene units
@@ -87,6 +101,9 @@ extern Point Cursor;             // drawn cursor, overlay units; z is its depth
 void SetupLinks();
 
 // --- Refresh of display copies and indicators -------------------------------------
+// RefreshSystem is called by every change of a point or an angle (the key and
+// click callbacks, each step of the demonstration) so that the display
+// copies follow at once, and once a frame by the loop, harmlessly.
 void RefreshSystem();
 Point RefreshControl(Point reference, Point centre, double angle);
 
@@ -109,7 +126,7 @@ void Initialize();
 void FinishDraw();
 [[noreturn]] void ExitProgram();
 void ClearField();
-void Transform();
+void Transform(); // the view: projection and camera (not Transformisi)
 void SetupView();
 void BeginDraw(unsigned mode);
 void EndDraw();

@@ -1,7 +1,7 @@
 // glfw2.cpp: the version-2 window interface of glfw2.h, built on GLFW 3.
 //
-// One window at a time, its callbacks and input modes live in the state
-// below. GLFW 3's callbacks translate each event into its version-2 form and
+// One window at a time: it, its callbacks and input modes live in one Layer
+// (below). GLFW 3's callbacks translate each event into its version-2 form and
 // hand it to the program's callback, if one is registered. Nothing here
 // prints: GLFW 3 reports errors only to an error callback, so a failure to
 // start (no display) ends the program silently. Only where the environment
@@ -52,119 +52,150 @@ constexpr int V2KeyRepeat = glfw2::GLFW_KEY_REPEAT;
 
 namespace {
 
-GLFWwindow* window = nullptr;        // the one window, or null while none is open
-int fsaaSamples = 0;                 // multisample samples for the next window
-bool keyRepeat = false;              // deliver the system's key repeats as presses
-bool cursorDisabled = false;         // cursor hidden and held, position virtual
-glfw2::detail::VirtualCursor cursor; // the position the program sees, its pixels
+// --- The layer's state ---------------------------------------------------------------
+// All that the layer knows, in one place. A value-initialised Layer is the
+// state before the first window: glfwTerminate returns to it as a whole.
+struct Layer {
+    GLFWwindow* window = nullptr; // the one window, or null while none is open
+    int fsaaSamples = 0;          // multisample samples for the next window
+    bool keyRepeat = false;       // deliver the system's key repeats as presses
+    bool cursorDisabled = false;  // cursor hidden and held in the window
 
-int ownWidth = 0, ownHeight = 0;     // size the program draws for, its pixels
-int frameWidth = 0, frameHeight = 0; // the window's frame buffer, pixels
-bool viewportStale = false;          // frame buffer resized since the last viewport
+    glfw2::detail::VirtualCursor cursor; // the position the program sees, its pixels
+    int ownWidth = 0, ownHeight = 0;     // size the program draws for, its pixels
+    int frameWidth = 0, frameHeight = 0; // the window's frame buffer, pixels
+    bool viewportStale = false;          // frame buffer resized since the last viewport
 
-bool focused = false;           // the window has the keyboard focus
-bool focusedBeforePoll = false; // it had it when the current poll began
-bool recapture = false;         // focus, cursor mode or size changed: no motion until settled
-unsigned transitions = 0;       // count of such changes, to see one during a poll
+    bool focused = false;           // the window has the keyboard focus
+    bool focusedBeforePoll = false; // it had it when the current poll began
+    // The pointer's base is not to be trusted: the focus, the cursor mode or
+    // the window's size changed, and GLFW 3 may have moved the pointer. No
+    // motion counts until Settle has taken a new base.
+    bool unsettled = false;
+    unsigned changes = 0; // count of such changes, to see one during a poll
 
-glfw2::GLFWkeyfun keyCallback = nullptr;
-glfw2::GLFWmouseposfun mousePosCallback = nullptr;
-glfw2::GLFWmousebuttonfun mouseButtonCallback = nullptr;
+    glfw2::GLFWkeyfun keyCallback = nullptr;
+    glfw2::GLFWmouseposfun mousePosCallback = nullptr;
+    glfw2::GLFWmousebuttonfun mouseButtonCallback = nullptr;
+};
+
+Layer layer;
+
+// Something moved the pointer's base (see Layer::unsettled).
+void MarkUnsettled() {
+    layer.unsettled = true;
+    ++layer.changes;
+}
+
+// --- Events in -----------------------------------------------------------------------
+// GLFW 3's callbacks, each turning one event into its version-2 form for the
+// program's callback, or into the layer's state.
 
 void OnKey(GLFWwindow*, int key3, int, int action3, int) {
-    if (keyCallback == nullptr)
+    if (layer.keyCallback == nullptr)
         return;
     const int key = glfw2::detail::KeyFromGlfw3(key3);
-    const int action = glfw2::detail::ActionFromGlfw3(action3, keyRepeat);
+    const int action = glfw2::detail::ActionFromGlfw3(action3, layer.keyRepeat);
     if (key < 0 || action < 0)
         return;
-    keyCallback(key, action);
+    layer.keyCallback(key, action);
 }
 
 // Only the mouse's own motion, while the window has the focus, moves the
 // position; anything else waits for the new base that Settle takes.
 void OnCursorPos(GLFWwindow*, double rawX, double rawY) {
-    if (!focused || recapture)
+    if (!layer.focused || layer.unsettled)
         return;
+    glfw2::detail::VirtualCursor& cursor = layer.cursor;
     const int oldX = cursor.X(), oldY = cursor.Y();
     cursor.Move(rawX, rawY);
-    if (mousePosCallback == nullptr || (cursor.X() == oldX && cursor.Y() == oldY))
+    if (layer.mousePosCallback == nullptr || (cursor.X() == oldX && cursor.Y() == oldY))
         return;
-    mousePosCallback(cursor.X(), cursor.Y());
+    layer.mousePosCallback(cursor.X(), cursor.Y());
 }
 
-// GLFW 3 takes the pointer or gives it back here, moving it as it does.
+// Taking the focus, GLFW 3 takes the pointer (to the window's centre);
+// losing it, it gives the pointer back (where it was taken). Either moves it.
 void OnFocus(GLFWwindow*, int hasFocus) {
-    focused = hasFocus == GLFW_TRUE;
-    recapture = true;
-    ++transitions;
+    layer.focused = hasFocus == GLFW_TRUE;
+    MarkUnsettled();
 }
 
 // A click reaches the program only while the window has the focus, and not
 // the click that gives it the focus back.
 void OnMouseButton(GLFWwindow*, int button, int action3, int) {
-    if (mouseButtonCallback == nullptr || !focused || !focusedBeforePoll)
+    if (layer.mouseButtonCallback == nullptr || !layer.focused || !layer.focusedBeforePoll)
         return;
-    mouseButtonCallback(button, action3 == GLFW_PRESS ? V2Press : V2Release);
+    layer.mouseButtonCallback(button, action3 == GLFW_PRESS ? V2Press : V2Release);
 }
 
-// A new size moves the window's centre, where GLFW 3 puts the pointer back
-// after every motion: its move there is no motion either.
+// A new size moves the window's centre, where GLFW 3 puts the held pointer
+// back after every motion: its move there is no motion either.
 void OnWindowSize(GLFWwindow*, int width, int height) {
     if (width <= 0 || height <= 0)
         return; // minimised: keep the last scale
-    cursor.scale = glfw2::detail::PixelScale(width, height, ownWidth, ownHeight);
-    recapture = true;
-    ++transitions;
+    layer.cursor.scale = glfw2::detail::PixelScale(width, height, layer.ownWidth, layer.ownHeight);
+    MarkUnsettled();
 }
 
 void OnFramebufferSize(GLFWwindow*, int width, int height) {
     if (width <= 0 || height <= 0)
         return;
-    frameWidth = width;
-    frameHeight = height;
-    viewportStale = true;
+    layer.frameWidth = width;
+    layer.frameHeight = height;
+    layer.viewportStale = true;
 }
+
+// --- Window state out ------------------------------------------------------------------
 
 // The picture goes into the largest area of its own proportions, centred;
 // the program's clear still blackens the whole frame buffer around it.
 void ApplyViewport() {
-    const glfw2::detail::Viewport v =
-        glfw2::detail::Letterbox(frameWidth, frameHeight, ownWidth, ownHeight);
+    const glfw2::detail::Viewport v = glfw2::detail::Letterbox(layer.frameWidth, layer.frameHeight,
+                                                               layer.ownWidth, layer.ownHeight);
     glViewport(v.x, v.y, v.width, v.height);
-    viewportStale = false;
+    layer.viewportStale = false;
 }
 
-// Hides the cursor and makes the position virtual, or gives the cursor back.
+// Hides and holds the cursor, or gives it back.
 void ApplyCursorMode() {
-    if (window == nullptr)
+    if (layer.window == nullptr)
         return;
-    glfwSetInputMode(window, GLFW_CURSOR,
-                     cursorDisabled ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
-    recapture = true;
-    ++transitions;
+    glfwSetInputMode(layer.window, GLFW_CURSOR,
+                     layer.cursorDisabled ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
+    MarkUnsettled();
 }
 
-// Waits until the pointer moves that GLFW 3 made while taking or giving back
-// the pointer have been carried out and their events read, then takes the
-// new base. Runs inside the swap, so any other event read meanwhile reaches
-// the program as usual.
+// How many times Settle looks again when a poll brought further changes. A
+// start without a window manager brings three in a row (focus in, out, in),
+// each answered by GLFW 3 with a move of the pointer; four rounds see such a
+// burst through with one to spare. The bound keeps a focus that flips on and
+// on (two programs fighting for it) from holding up the frame: the base is
+// then taken after the fourth round, and a late move may count once as
+// motion.
+constexpr int SettleRounds = 4;
+
+// Waits until the pointer moves that GLFW 3 made for the changes marked
+// since the last settling have been carried out and their events read
+// (XSync, then a poll that counts no motion), then takes the new base. Runs
+// inside the swap, so any other event read meanwhile reaches the program as
+// usual.
 void Settle() {
-    for (int round = 0; round < 4; ++round) {
-        const unsigned seen = transitions;
+    for (int round = 0; round < SettleRounds; ++round) {
+        const unsigned seen = layer.changes;
 #ifndef _WIN32
         XSync(glfwGetX11Display(), False);
 #endif
         ::glfwPollEvents();
-        if (window == nullptr || transitions == seen)
+        if (layer.window == nullptr || layer.changes == seen)
             break;
     }
-    if (window == nullptr)
+    if (layer.window == nullptr)
         return;
     double rawX, rawY;
-    glfwGetCursorPos(window, &rawX, &rawY);
-    cursor.Resync(rawX, rawY);
-    recapture = false;
+    glfwGetCursorPos(layer.window, &rawX, &rawY);
+    layer.cursor.Resync(rawX, rawY);
+    layer.unsettled = false;
 }
 
 // Diagnostics for the tests: GLFW's own error code and text, on stderr.
@@ -283,21 +314,17 @@ int glfwInit() {
 
 void glfwTerminate() {
     ::glfwTerminate();
-    window = nullptr;
-    focused = focusedBeforePoll = recapture = false;
-    keyCallback = nullptr;
-    mousePosCallback = nullptr;
-    mouseButtonCallback = nullptr;
+    layer = Layer{};
 }
 
 void glfwOpenWindowHint(int target, int hint) {
     if (target == V2FsaaSamples)
-        fsaaSamples = hint;
+        layer.fsaaSamples = hint;
 }
 
 int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebits, int alphabits,
                    int depthbits, int stencilbits, int mode) {
-    if (window != nullptr)
+    if (layer.window != nullptr)
         return 0;
     ::glfwDefaultWindowHints();
     ::glfwWindowHint(GLFW_RED_BITS, Bits(redbits));
@@ -306,15 +333,16 @@ int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebi
     ::glfwWindowHint(GLFW_ALPHA_BITS, Bits(alphabits));
     ::glfwWindowHint(GLFW_DEPTH_BITS, Bits(depthbits));
     ::glfwWindowHint(GLFW_STENCIL_BITS, Bits(stencilbits));
-    ::glfwWindowHint(GLFW_SAMPLES, fsaaSamples);
+    ::glfwWindowHint(GLFW_SAMPLES, layer.fsaaSamples);
     // A full-screen window stays on the screen when the focus goes to
     // another window (the terminal with the answers, say), as a window does.
     ::glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
     const bool fullscreen = mode == V2Fullscreen;
     GLFWmonitor* monitor = fullscreen ? ::glfwGetPrimaryMonitor() : nullptr;
-    window = ::glfwCreateWindow(width, height, "GLFW Window", monitor, nullptr);
+    GLFWwindow* window = ::glfwCreateWindow(width, height, "GLFW Window", monitor, nullptr);
     if (window == nullptr)
         return 0;
+    layer.window = window;
     ::glfwMakeContextCurrent(window);
     ::glfwSetKeyCallback(window, OnKey);
     ::glfwSetCursorPosCallback(window, OnCursorPos);
@@ -331,9 +359,9 @@ int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebi
 
     // The program's pixels, and where they go in the window as it came out
     // (a full-screen window takes the size of the screen's nearest mode).
-    ownWidth = frameWidth = width;
-    ownHeight = frameHeight = height; // until the window reports its own
-    cursor.scale = 1;
+    layer.ownWidth = layer.frameWidth = width;
+    layer.ownHeight = layer.frameHeight = height; // until the window reports its own
+    layer.cursor.scale = 1;
     int w, h;
     ::glfwGetWindowSize(window, &w, &h);
     OnWindowSize(window, w, h);
@@ -343,40 +371,40 @@ int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebi
 
     // The virtual position starts at the top-left corner, whatever the
     // pointer's place on the screen; the first swap takes its base.
-    focused = ::glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
+    layer.focused = ::glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
     double rawX, rawY;
     ::glfwGetCursorPos(window, &rawX, &rawY);
-    cursor.Reset(rawX, rawY);
-    cursorDisabled = fullscreen;
+    layer.cursor.Reset(rawX, rawY);
+    layer.cursorDisabled = fullscreen;
     ApplyCursorMode();
     return 1;
 }
 
 void glfwSetWindowTitle(const char* title) {
-    if (window != nullptr)
-        ::glfwSetWindowTitle(window, title);
+    if (layer.window != nullptr)
+        ::glfwSetWindowTitle(layer.window, title);
 }
 
 int glfwGetWindowParam(int param) {
     if (param == V2Opened)
-        return window != nullptr ? 1 : 0;
+        return layer.window != nullptr ? 1 : 0;
     return 0;
 }
 
 void glfwSwapBuffers() {
-    focusedBeforePoll = focused;
+    layer.focusedBeforePoll = layer.focused;
     ::glfwPollEvents();
-    if (window != nullptr && recapture)
+    if (layer.window != nullptr && layer.unsettled)
         Settle();
-    if (window != nullptr && ::glfwWindowShouldClose(window)) {
-        ::glfwDestroyWindow(window);
-        window = nullptr;
+    if (layer.window != nullptr && ::glfwWindowShouldClose(layer.window)) {
+        ::glfwDestroyWindow(layer.window);
+        layer.window = nullptr;
     }
-    if (window == nullptr)
+    if (layer.window == nullptr)
         return;
-    ::glfwSwapBuffers(window);
+    ::glfwSwapBuffers(layer.window);
     // The next frame is drawn for the window's size as it is now.
-    if (viewportStale)
+    if (layer.viewportStale)
         ApplyViewport();
 }
 
@@ -384,52 +412,52 @@ void glfwSwapBuffers() {
 
 void glfwEnable(int token) {
     if (token == V2KeyRepeat) {
-        keyRepeat = true;
+        layer.keyRepeat = true;
     } else if (token == V2MouseCursor) {
-        cursorDisabled = false;
+        layer.cursorDisabled = false;
         ApplyCursorMode();
     }
 }
 
 void glfwDisable(int token) {
     if (token == V2KeyRepeat) {
-        keyRepeat = false;
+        layer.keyRepeat = false;
     } else if (token == V2MouseCursor) {
-        cursorDisabled = true;
+        layer.cursorDisabled = true;
         ApplyCursorMode();
     }
 }
 
 int glfwGetKey(int key) {
     const int key3 = detail::KeyToGlfw3(key);
-    if (window == nullptr || key3 < 0)
+    if (layer.window == nullptr || key3 < 0)
         return V2Release;
-    return ::glfwGetKey(window, key3) == GLFW_PRESS ? V2Press : V2Release;
+    return ::glfwGetKey(layer.window, key3) == GLFW_PRESS ? V2Press : V2Release;
 }
 
 void glfwGetMousePos(int* x, int* y) {
-    *x = cursor.X();
-    *y = cursor.Y();
+    *x = layer.cursor.X();
+    *y = layer.cursor.Y();
 }
 
 // --- Callbacks -------------------------------------------------------------------
 
 void glfwSetKeyCallback(GLFWkeyfun callback) {
-    if (window != nullptr)
-        keyCallback = callback;
+    if (layer.window != nullptr)
+        layer.keyCallback = callback;
 }
 
 void glfwSetMousePosCallback(GLFWmouseposfun callback) {
-    if (window == nullptr)
+    if (layer.window == nullptr)
         return;
-    mousePosCallback = callback;
+    layer.mousePosCallback = callback;
     if (callback != nullptr)
-        callback(cursor.X(), cursor.Y());
+        callback(layer.cursor.X(), layer.cursor.Y());
 }
 
 void glfwSetMouseButtonCallback(GLFWmousebuttonfun callback) {
-    if (window != nullptr)
-        mouseButtonCallback = callback;
+    if (layer.window != nullptr)
+        layer.mouseButtonCallback = callback;
 }
 
 } // namespace glfw2

@@ -21,14 +21,14 @@
 //  - glfwGetKey reports a key that was pressed since the last query as down,
 //    even if it is already up again, so that a quick tap of Escape between
 //    two frames is never lost.
-//  - With GLFW_MOUSE_CURSOR disabled the cursor is hidden and held in the
-//    window while it has the focus, and the reported position is virtual: it
-//    starts at (0, 0) when the window opens, moves only by the mouse's own
-//    motion (never by the pointer's place on the screen or by the library's
-//    own warps of the pointer) and is not limited to the window. The
-//    full-screen window starts with the cursor disabled, and takes the focus
-//    when it opens, so that it holds the pointer even where no window manager
-//    hands it the focus.
+//  - The reported position is virtual, whatever the cursor mode: it starts
+//    at (0, 0) when the window opens, moves only by the mouse's own motion
+//    (never by the pointer's place on the screen or by the library's own
+//    warps of the pointer) and is not limited to the window. With
+//    GLFW_MOUSE_CURSOR disabled the cursor is also hidden and held in the
+//    window while it has the focus. The full-screen window starts with the
+//    cursor disabled, and takes the focus when it opens, so that it holds
+//    the pointer even where no window manager hands it the focus.
 //  - Without the focus the window does not hold the pointer, and the
 //    full-screen window stays on the screen (it is not iconified): the position
 //    stays where it stood and mouse buttons are not delivered (nor is the

@@ -3,13 +3,33 @@
 # end-to-end tests (Xvfb, openbox, weston), the Debian package's tests, the
 # Windows build's tests under Wine, and the unit tests and the demonstration
 # again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+#
+#   scripts/test.sh           every test: the README's test command, and CI's
+#   scripts/test.sh --quick   a developer's loop: builds the programs and the
+#                             unit tests in build/ and runs the unit and the
+#                             end-to-end tests only (no package, no Windows
+#                             build, no CGAL oracle, no sanitizer build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+quick=0
+case "${1:-}" in
+    "") ;;
+    --quick) quick=1 ;;
+    *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
+jobs=$(nproc)
 scripts/setup.sh --test
+
+if [ "$quick" -eq 1 ]; then
+    cmake -S . -B build -DKOLVANTA_TESTS=ON -DKOLVANTA_SANITIZE=OFF >/dev/null
+    cmake --build build -j"$jobs" --target kolvanta kolvanta-fs unit-tests unit-tests-fs
+    (cd build && ctest --output-on-failure -j"$jobs" -L "^(unit|e2e)$")
+    exit 0
+fi
+
 scripts/package.sh --test # the Debian package, tested with the label "package"
 scripts/windows.sh --tests # the Windows build, tested under Wine with the label "windows"
-jobs=$(nproc)
 
 cmake -S . -B build -DKOLVANTA_TESTS=ON -DKOLVANTA_SANITIZE=OFF \
       -DKOLVANTA_PACKAGE_DIR="$PWD/build-package" \

@@ -101,11 +101,11 @@ cmake --build "$out" -j"$jobs"
 
 # --- The zip -----------------------------------------------------------------------
 
-version=$(sed -n -E 's/^project\(Kolvanta[[:space:]]+VERSION[[:space:]]+([0-9][0-9.]*).*/\1/p' \
-          CMakeLists.txt)
+# The version as CMake has it from project(... VERSION ...).
+version=$(cat "$out/kolvanta-version" 2>/dev/null || true)
 if [ -z "$version" ]; then
-    version=1.0.0
-    echo "warning: no VERSION in CMakeLists.txt's project(); calling it $version" >&2
+    echo "error: the configure step left no version in $out/kolvanta-version" >&2
+    exit 1
 fi
 name=kolvanta-$version-windows-x64
 stage=$out/zip/$name

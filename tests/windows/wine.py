@@ -28,8 +28,9 @@ def _tool(name, fallback):
 
 
 # A line of Wine's own on standard error: a debug message (thread id, class,
-# channel) or one of its loader's.
-MESSAGE = r"([0-9a-f]{4,}:(err|warn|fixme|trace):|wine: )"
+# channel). Its loader's messages ("wine: Unhandled page fault ...") are not
+# among them: they say that the program crashed.
+MESSAGE = r"[0-9a-f]{4,}:(err|warn|fixme|trace):"
 
 
 class Wine:

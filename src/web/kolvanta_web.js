@@ -18,7 +18,7 @@ mergeInto(LibraryManager.library, {
     capacity: 0,       // bytes the vertex buffer holds
     queue: [],         // input events not yet taken by the program
     listeners: [],     // [target, type, handler] to remove at the end
-    held: new Set(),   // DOM codes of the keys down, released when focus goes
+    held: {},          // DOM codes of the keys down (as keys), released when focus goes
 
     // Compiles the shader pair: clip coordinates and a colour per vertex.
     program: function(gl) {
@@ -71,7 +71,7 @@ mergeInto(LibraryManager.library, {
       return function(e) {
         if (e.ctrlKey || e.altKey || e.metaKey) return;
         e.preventDefault();
-        if (press) K.held.add(e.code); else K.held.delete(e.code);
+        if (press) K.held[e.code] = true; else delete K.held[e.code];
         K.queue.push({type: 1, action: press ? 1 : 0, repeat: e.repeat ? 1 : 0, code: e.code});
       };
     };
@@ -79,10 +79,10 @@ mergeInto(LibraryManager.library, {
     K.listen(canvas, 'keyup', key(false));
     // The browser sends no release for a key let go elsewhere.
     K.listen(canvas, 'blur', function() {
-      K.held.forEach(function(code) {
+      Object.keys(K.held).forEach(function(code) {
         K.queue.push({type: 1, action: 0, repeat: 0, code: code});
       });
-      K.held.clear();
+      K.held = {};
     });
     var pointer = function(type) {
       return function(e) {
@@ -104,7 +104,7 @@ mergeInto(LibraryManager.library, {
     KolvantaWeb.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2]); });
     KolvantaWeb.listeners = [];
     KolvantaWeb.queue = [];
-    KolvantaWeb.held.clear();
+    KolvantaWeb.held = {};
   },
 
   kolvanta_set_title: function(title) {

@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""Benchmark of the browser build (scripts/web.sh first; run as root, after
+scripts/web.sh --tests has installed Chromium and its driver).
+
+    bench/web_bench.py                    # about 3 minutes
+    bench/web_bench.py --rounds 5 --seconds 8
+
+Prints one Markdown table (bench/README.md holds a copy) and every single
+run on standard error:
+
+- the page's size;
+- its frame rate in headless Chromium (WebGL on SwiftShader, the window and
+  scale of the browser tests: 1200x1000 CSS pixels at 1.5 device pixels, the
+  picture about 1130x850 device pixels) against the clearing page: the same
+  page with a stand-in program (bench/web/clearing.js) that only clears the
+  same canvas, with the same antialiasing, and prints the same one line a
+  frame. Both at the display's pace (60 a second) and unpaced (Chromium's
+  frame-rate limit off), in rounds that take the two pages in turn; the
+  ratio is the program's over the clearing page's within a round;
+- the time from the start of the page's loading to its first frame;
+- one frame's own work (bench/web/frame_work.cpp), native against
+  WebAssembly under Node, and the GL 1 layer's work for one frame's
+  drawing in WebAssembly.
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(REPO, "tests", "web"))
+import browser as b  # noqa: E402
+
+FIRST_FRAME = """
+    new MutationObserver(function(changes, observer) {
+        if (document.querySelector('#history li')) {
+            window.firstFrameAt = performance.now();
+            observer.disconnect();
+        }
+    }).observe(document, {childList: true, subtree: true});"""
+
+
+def log(*args):
+    print(*args, file=sys.stderr, flush=True)
+
+
+def clearing_page(folder):
+    path = os.path.join(folder, "clearing.html")
+    subprocess.run(["cmake", f"-DTEMPLATE={REPO}/web/kolvanta.html",
+                    f"-DPROGRAM={REPO}/bench/web/clearing.js", f"-DOUTPUT={path}",
+                    "-P", f"{REPO}/web/inline.cmake"], check=True)
+    return path
+
+
+def frame_rate(page, seconds, unpaced, folder):
+    with b.Page(None, folder, page=page, unpaced=unpaced) as p:
+        p.wait_frames(10)
+        time.sleep(1)
+        start, first = time.monotonic(), p.frame()
+        time.sleep(seconds)
+        return (p.frame() - first) / (time.monotonic() - start)
+
+
+def first_frame(page, loads, folder):
+    times = []
+    with b.Page(None, folder, page=page) as p:
+        p.cdp("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME)
+        for _ in range(loads):
+            p.driver.get("file://" + p.path)
+            p.wait_for(lambda s: s["frame"] >= 1, 60, "the first frame")
+            times.append(p.js("return window.firstFrameAt;"))
+    return times
+
+
+def frame_work(folder):
+    """{(build, case): nanoseconds} of bench/web/frame_work.cpp."""
+    flags = ["-std=c++17", "-O2", "-ffp-contract=off", "-Wall", "-Wextra"]
+    src = os.path.join(REPO, "src")
+    env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
+    builds = {
+        "native": (["g++", f"-I{src}"], [f"{src}/glfw2.cpp"],
+                   subprocess.run(["pkg-config", "--libs", "glfw3", "gl", "glu", "x11"],
+                                  check=True, capture_output=True, text=True).stdout.split(),
+                   "frame-work"),
+        "WebAssembly": (["em++", f"-I{src}/web", f"-I{src}"],
+                        [f"{src}/web/glfw2_web.cpp", f"{src}/web/gl1_web.cpp",
+                         f"{src}/web/gl1_webgl.cpp"],
+                        ["--js-library", f"{src}/web/kolvanta_web.js", "-sENVIRONMENT=node",
+                         "-sNODERAWFS", "-sSINGLE_FILE", "-sEXIT_RUNTIME"], "frame-work.js"),
+    }
+    commands = {}
+    for build, (compiler, layers, link, name) in builds.items():
+        entry = os.path.join(folder, f"entry-{build}.o")
+        subprocess.run([*compiler, *flags, "-Dmain=KolvantaMain", "-c", f"{src}/Kolvanta.cpp",
+                        "-o", entry], check=True, env=env)
+        out = os.path.join(folder, name)
+        subprocess.run([*compiler, *flags, f"{REPO}/bench/web/frame_work.cpp",
+                        f"{src}/seminarski.cpp", *layers, entry, "-o", out, *link], check=True,
+                       env=env)
+        commands[build] = [out] if build == "native" else ["node", out]
+    results = {}
+    for build, command in commands.items():
+        out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            case, ns = line.split()
+            results[(build, case)] = float(ns)
+            log(f"{build} {case}: {float(ns):.0f} ns")
+    return results
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=5)
+    parser.add_argument("--page", default=os.path.join(REPO, "build-web", "kolvanta.html"))
+    args = parser.parse_args()
+    folder = tempfile.mkdtemp(prefix="kolvanta-web-bench-")
+    clearing = clearing_page(folder)
+    load = os.getloadavg()[0]
+
+    rates = {}
+    for unpaced in (False, True):
+        for r in range(args.rounds):
+            order = [("kolvanta", args.page), ("clearing", clearing)]
+            for name, page in order if r % 2 == 0 else order[::-1]:
+                fps = frame_rate(page, args.seconds, unpaced, folder)
+                rates.setdefault((name, unpaced), []).append(fps)
+                log(f"round {r + 1} {'unpaced' if unpaced else 'paced'} {name}: {fps:.1f} fps")
+    firsts = first_frame(args.page, 5, folder)
+    log("first frame (ms):", ", ".join(f"{t:.0f}" for t in firsts))
+    work = frame_work(folder)
+    load_end = os.getloadavg()[0]
+
+    print(f"- page: {os.path.getsize(args.page)} bytes")
+    print(f"- load average (1 min) at the start and the end: {load:.1f}, {load_end:.1f}")
+    print()
+    print("| Measure | kolvanta.html | clearing page | ratio |")
+    print("|---|---|---|---|")
+    for unpaced in (False, True):
+        ours, theirs = rates[("kolvanta", unpaced)], rates[("clearing", unpaced)]
+        ratios = [a / c for a, c in zip(ours, theirs)]
+        print(f"| frames/s, {'unpaced' if unpaced else 'paced (60 Hz)'} | "
+              f"{statistics.median(ours):.1f} ({min(ours):.1f}-{max(ours):.1f}) | "
+              f"{statistics.median(theirs):.1f} ({min(theirs):.1f}-{max(theirs):.1f}) | "
+              f"{statistics.median(ratios):.2f} ({min(ratios):.2f}-{max(ratios):.2f}) |")
+    print(f"| first frame after the load starts, ms | {statistics.median(firsts):.0f} "
+          f"({min(firsts):.0f}-{max(firsts):.0f}) | | |")
+    print()
+    print("| One frame's own work | native | WebAssembly (Node) | ratio |")
+    print("|---|---|---|---|")
+    n, w = work[("native", "work")], work[("WebAssembly", "work")]
+    print(f"| intersection, report, refresh, demonstration step | {n / 1000:.1f} µs | "
+          f"{w / 1000:.1f} µs | {w / n:.2f} |")
+    print(f"| drawing through the GL 1 layer (no WebGL) | | "
+          f"{work[('WebAssembly', 'draw')] / 1000:.1f} µs | |")
+
+
+if __name__ == "__main__":
+    main()

@@ -40,8 +40,8 @@ void Work() {
     else if (StatusPreseka == 1)
         std::fprintf(sink, "Presek je tacka:\n(%f, %f, %f)\n", T1.x, T1.y, T1.z);
     else
-        std::fprintf(sink, "Presek je duz:\n(%f, %f, %f) -> (%f, %f, %f)\n", T1.x, T1.y, T1.z,
-                     T2.x, T2.y, T2.z);
+        std::fprintf(sink, "Presek je duz:\n(%f, %f, %f) -> (%f, %f, %f)\n", T1.x, T1.y, T1.z, T2.x,
+                     T2.y, T2.z);
     RefreshSystem();
     Demo();
     if (DemoStep >= 7)

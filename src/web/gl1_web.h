@@ -30,7 +30,7 @@ struct Backend {
     // count vertices: triangles (three each) or, with lines set, lines (two each).
     void (*draw)(bool lines, const Vertex* vertices, int count);
     void (*clearColor)(float r, float g, float b, float a);
-    void (*clear)(unsigned mask); // GL_COLOR_BUFFER_BIT and GL_DEPTH_BUFFER_BIT
+    void (*clear)(unsigned mask);                   // GL_COLOR_BUFFER_BIT and GL_DEPTH_BUFFER_BIT
     void (*capability)(unsigned cap, bool enabled); // GL_DEPTH_TEST or GL_BLEND only
     void (*blendFunc)(unsigned source, unsigned destination);
     void (*viewport)(int x, int y, int width, int height);

@@ -24,12 +24,8 @@ void Draw(bool lines, const gl1web::Vertex* vertices, int count) {
 }
 void Capability(unsigned cap, bool enabled) { kolvanta_gl_capability(cap, enabled ? 1 : 0); }
 
-const gl1web::Backend webgl = {Draw,
-                               kolvanta_gl_clear_color,
-                               kolvanta_gl_clear,
-                               Capability,
-                               kolvanta_gl_blend,
-                               kolvanta_gl_viewport};
+const gl1web::Backend webgl = {Draw,       kolvanta_gl_clear_color, kolvanta_gl_clear,
+                               Capability, kolvanta_gl_blend,       kolvanta_gl_viewport};
 
 } // namespace
 

@@ -138,12 +138,24 @@ int KeyFromDomCode(const char* code) {
         int key;
     };
     static const Named named[] = {
-        {"Escape", GLFW_KEY_ESC}, {"ArrowUp", GLFW_KEY_UP},     {"ArrowDown", GLFW_KEY_DOWN},
-        {"ArrowLeft", GLFW_KEY_LEFT}, {"ArrowRight", GLFW_KEY_RIGHT}, {"Space", ' '},
-        {"Quote", '\''},          {"Comma", ','},               {"Minus", '-'},
-        {"Period", '.'},          {"Slash", '/'},               {"Semicolon", ';'},
-        {"Equal", '='},           {"BracketLeft", '['},         {"Backslash", '\\'},
-        {"BracketRight", ']'},    {"Backquote", '`'},           {"IntlBackslash", 162},
+        {"Escape", GLFW_KEY_ESC},
+        {"ArrowUp", GLFW_KEY_UP},
+        {"ArrowDown", GLFW_KEY_DOWN},
+        {"ArrowLeft", GLFW_KEY_LEFT},
+        {"ArrowRight", GLFW_KEY_RIGHT},
+        {"Space", ' '},
+        {"Quote", '\''},
+        {"Comma", ','},
+        {"Minus", '-'},
+        {"Period", '.'},
+        {"Slash", '/'},
+        {"Semicolon", ';'},
+        {"Equal", '='},
+        {"BracketLeft", '['},
+        {"Backslash", '\\'},
+        {"BracketRight", ']'},
+        {"Backquote", '`'},
+        {"IntlBackslash", 162},
     };
     if (code == nullptr)
         return -1;
@@ -197,8 +209,7 @@ void glfwOpenWindowHint(int target, int hint) {
 // stencil buffers are there when asked for. The mode is ignored: the page
 // offers full screen with a button, since a page may take the screen only
 // when the person asks.
-int glfwOpenWindow(int width, int height, int, int, int, int, int depthbits, int stencilbits,
-                   int) {
+int glfwOpenWindow(int width, int height, int, int, int, int, int depthbits, int stencilbits, int) {
     if (open || !kolvanta_open(width, height, fsaaSamples, depthbits, stencilbits))
         return 0;
     open = true;

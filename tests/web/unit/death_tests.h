@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #undef EXPECT_DEATH
-#define EXPECT_DEATH(statement, regex)                                                     \
-    do {                                                                                   \
-        (void)sizeof(regex);                                                               \
-        GTEST_SKIP() << "no death tests without fork";                                     \
+#define EXPECT_DEATH(statement, regex)                                                             \
+    do {                                                                                           \
+        (void)sizeof(regex);                                                                       \
+        GTEST_SKIP() << "no death tests without fork";                                             \
     } while (false)
 
 #endif

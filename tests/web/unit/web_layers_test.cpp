@@ -76,7 +76,7 @@ TEST(WebLayers, PositionInTheProgramsPixelsWhateverTheScale) {
     EXPECT_EQ(ProgramPixel(1.49, 1200, 800), 0);
     EXPECT_EQ(ProgramPixel(1.5, 1200, 800), 1);
     EXPECT_EQ(ProgramPixel(-0.5, 600, 800), -1); // rounded down, as the desktop's
-    EXPECT_EQ(ProgramPixel(10, 0, 800), 0);       // a picture of no size yet
+    EXPECT_EQ(ProgramPixel(10, 0, 800), 0);      // a picture of no size yet
 }
 
 // --- The GL 1 layer ---------------------------------------------------------------

@@ -80,8 +80,9 @@ def chromium_options(user_data_dir, window, scale, unpaced):
 
 
 class Page:
-    """The page in a headless Chromium of its own; `page` names another
-    page file (the bench's), and `program_pixels` its canvas's own size."""
+    """The page in a headless Chromium of its own, with the window and scale
+    of the tests unless told otherwise; `page` names another page file (the
+    bench's clearing page)."""
 
     def __init__(self, build_dir, artifacts, page=None, window=WINDOW, scale=SCALE_FACTOR,
                  unpaced=False):
@@ -103,7 +104,8 @@ class Page:
         os.mkdir(profile)
         service = Service("/usr/bin/chromedriver",
                           log_path=os.path.join(self.artifacts, "chromedriver.log"))
-        self.driver = webdriver.Chrome(service=service, options=chromium_options(profile, *self.options))
+        self.driver = webdriver.Chrome(service=service,
+                                       options=chromium_options(profile, *self.options))
         self.driver.set_script_timeout(120)
         self.driver.get("file://" + self.path)
         return self

@@ -13,6 +13,8 @@ Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
 - #report holds "Nema preseka!" with the kind "none"; #history one entry,
   from frame 1; window.Kolvanta counts frames and cannot be changed;
 - the program's keys do not scroll a page taller than the window;
+- "Full screen" shows the picture alone on the screen, as large as fits in
+  its proportions, centred, still sharp and with the keyboard focus;
 - the browser's console holds no error or warning, and no line per frame.
 """
 
@@ -110,6 +112,35 @@ def check_no_scrolling(p):
     h.check(scrolled == [0, 0], f"the keys scrolled the page to {scrolled}")
 
 
+def check_full_screen(p):
+    p.driver.find_element("id", "fullscreen").click()
+    p.wait_frames(3)
+    state = p.js("""
+        var c = document.getElementById('picture'), r = c.getBoundingClientRect();
+        return {element: document.fullscreenElement && document.fullscreenElement.id,
+                css: [r.left, r.top, r.width, r.height], window: [innerWidth, innerHeight],
+                buffer: [c.width, c.height], ratio: devicePixelRatio,
+                focused: document.activeElement === c};""")
+    print(f"full screen: {state}")
+    h.check(state["element"] == "stage", f"full screen shows {state['element']}, not the stage")
+    left, top, width, height = state["css"]
+    screen_width, screen_height = state["window"]
+    h.check(abs(width / height - W / H) < 0.005, f"full screen: the picture is {width}x{height}")
+    h.check(abs(width - screen_width) <= 1 or abs(height - screen_height) <= 1,
+            f"full screen: the picture {width}x{height} does not fill {state['window']}")
+    h.check(abs(2 * left + width - screen_width) <= 1
+            and abs(2 * top + height - screen_height) <= 1,
+            f"full screen: the picture at {state['css']} is not centred in {state['window']}")
+    h.check(all(abs(buffer - css * state["ratio"]) <= 1
+                for buffer, css in zip(state["buffer"], (width, height))),
+            f"full screen: drawing buffer {state['buffer']} for {width}x{height} CSS pixels")
+    h.check(state["focused"], "full screen: the picture does not have the keyboard focus")
+    test_default_picture.check_picture(p.picture("full-screen"), W, H, "full screen")
+    p.driver.execute_async_script(
+        "var done = arguments[0]; document.exitFullscreen().then(() => done(), () => done());")
+    h.check(p.js("return document.fullscreenElement;") is None, "full screen did not end")
+
+
 def main(args):
     with b.Page(args.build_dir, args.artifacts) as p:
         check_file(p.path)
@@ -123,6 +154,7 @@ def main(args):
         check_report(p)
         check_api(p)
         check_no_scrolling(p)
+        check_full_screen(p)
         b.check_no_console_errors(p, "after the start")
 
 

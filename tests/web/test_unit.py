@@ -38,9 +38,9 @@ def main(args):
             f"{summary.group(0) if summary else 'nothing'}")
     h.check("WebLayers" in output and "GlOneLayer" in output,
             "the tests of the browser's window and GL 1 layers did not run")
-    skipped = re.findall(r"^\[  SKIPPED \] (\S+)", output, re.M)
+    skipped = set(re.findall(r"^\[  SKIPPED \] ([A-Za-z_][\w/.]*)", output, re.M))
     h.check(all("DeathTest" in name for name in skipped),
-            f"tests other than death tests were skipped: {skipped}")
+            f"tests other than death tests were skipped: {sorted(skipped)}")
 
 
 if __name__ == "__main__":

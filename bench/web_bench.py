@@ -56,13 +56,30 @@ def clearing_page(folder):
     return path
 
 
-def frame_rate(page, seconds, unpaced, folder):
-    with b.Page(None, folder, page=page, unpaced=unpaced) as p:
+# Window sizes (CSS pixels) and device pixels per CSS pixel: the browser
+# tests' (the picture about 1130x850 device pixels) and the demonstration
+# test's small one (about 250x185).
+SIZES = {"large": ((1200, 1000), 1.5), "small": ((480, 400), 1)}
+
+
+def metrics(p):
+    return {m["name"]: m["value"] for m in p.cdp("Performance.getMetrics")["metrics"]}
+
+
+def frame_rate(page, size, seconds, unpaced, folder):
+    """Frames a second, and the renderer's main-thread time a frame (ms) in
+    scripts (the program, its WebGL calls, the page) and in all its tasks."""
+    window, scale = SIZES[size]
+    with b.Page(None, folder, page=page, window=window, scale=scale, unpaced=unpaced) as p:
+        p.cdp("Performance.enable")
         p.wait_frames(10)
         time.sleep(1)
-        start, first = time.monotonic(), p.frame()
+        before, start, first = metrics(p), time.monotonic(), p.frame()
         time.sleep(seconds)
-        return (p.frame() - first) / (time.monotonic() - start)
+        frames, spent, after = p.frame() - first, time.monotonic() - start, metrics(p)
+        per_frame = {k: (after[k] - before[k]) * 1000 / frames
+                     for k in ("ScriptDuration", "TaskDuration")}
+        return frames / spent, per_frame["ScriptDuration"], per_frame["TaskDuration"]
 
 
 def first_frame(page, loads, folder):
@@ -112,6 +129,12 @@ def frame_work(folder):
     return results
 
 
+def spread(values, digits):
+    """Median (least-most) of values."""
+    return (f"{statistics.median(values):.{digits}f} "
+            f"({min(values):.{digits}f}-{max(values):.{digits}f})")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--rounds", type=int, default=3)
@@ -123,13 +146,16 @@ def main():
     load = os.getloadavg()[0]
 
     rates = {}
-    for unpaced in (False, True):
-        for r in range(args.rounds):
-            order = [("kolvanta", args.page), ("clearing", clearing)]
-            for name, page in order if r % 2 == 0 else order[::-1]:
-                fps = frame_rate(page, args.seconds, unpaced, folder)
-                rates.setdefault((name, unpaced), []).append(fps)
-                log(f"round {r + 1} {'unpaced' if unpaced else 'paced'} {name}: {fps:.1f} fps")
+    for size in SIZES:
+        for unpaced in (False, True):
+            for r in range(args.rounds):
+                order = [("kolvanta", args.page), ("clearing", clearing)]
+                for name, page in order if r % 2 == 0 else order[::-1]:
+                    result = frame_rate(page, size, args.seconds, unpaced, folder)
+                    rates.setdefault((size, unpaced, name), []).append(result)
+                    log(f"round {r + 1} {size} {'unpaced' if unpaced else 'paced'} {name}: "
+                        f"{result[0]:.1f} fps, main thread a frame: scripts {result[1]:.2f} ms, "
+                        f"tasks {result[2]:.2f} ms")
     firsts = first_frame(args.page, 5, folder)
     log("first frame (ms):", ", ".join(f"{t:.0f}" for t in firsts))
     work = frame_work(folder)
@@ -138,17 +164,25 @@ def main():
     print(f"- page: {os.path.getsize(args.page)} bytes")
     print(f"- load average (1 min) at the start and the end: {load:.1f}, {load_end:.1f}")
     print()
-    print("| Measure | kolvanta.html | clearing page | ratio |")
-    print("|---|---|---|---|")
-    for unpaced in (False, True):
-        ours, theirs = rates[("kolvanta", unpaced)], rates[("clearing", unpaced)]
-        ratios = [a / c for a, c in zip(ours, theirs)]
-        print(f"| frames/s, {'unpaced' if unpaced else 'paced (60 Hz)'} | "
-              f"{statistics.median(ours):.1f} ({min(ours):.1f}-{max(ours):.1f}) | "
-              f"{statistics.median(theirs):.1f} ({min(theirs):.1f}-{max(theirs):.1f}) | "
-              f"{statistics.median(ratios):.2f} ({min(ratios):.2f}-{max(ratios):.2f}) |")
-    print(f"| first frame after the load starts, ms | {statistics.median(firsts):.0f} "
-          f"({min(firsts):.0f}-{max(firsts):.0f}) | | |")
+    print("| Window | Pace | kolvanta.html frames/s | clearing page frames/s | ratio | "
+          "main thread a frame, scripts / all tasks (kolvanta.html; clearing page) |")
+    print("|---|---|---|---|---|---|")
+    for size in SIZES:
+        for unpaced in (False, True):
+            ours = rates[(size, unpaced, "kolvanta")]
+            theirs = rates[(size, unpaced, "clearing")]
+            ratios = [a[0] / c[0] for a, c in zip(ours, theirs)]
+            fps = [r[0] for r in ours], [r[0] for r in theirs]
+
+            def ms(results):
+                return (f"{statistics.median(r[1] for r in results):.2f} / "
+                        f"{statistics.median(r[2] for r in results):.2f} ms")
+
+            print(f"| {size} | {'unpaced' if unpaced else 'display (60 Hz)'} | "
+                  f"{spread(fps[0], 1)} | {spread(fps[1], 1)} | {spread(ratios, 2)} | "
+                  f"{ms(ours)}; {ms(theirs)} |")
+    print()
+    print(f"First frame, from the start of the page's loading: {spread(firsts, 0)} ms.")
     print()
     print("| One frame's own work | native | WebAssembly (Node) | ratio |")
     print("|---|---|---|---|")

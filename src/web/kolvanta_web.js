@@ -14,6 +14,7 @@
 mergeInto(LibraryManager.library, {
   $KolvantaWeb: {
     gl: null,          // the WebGL context, once open
+    shaders: null,     // the shader program
     buffer: null,      // the vertex buffer every batch goes into
     capacity: 0,       // bytes the vertex buffer holds
     queue: [],         // input events not yet taken by the program
@@ -31,6 +32,7 @@ mergeInto(LibraryManager.library, {
         gl.shaderSource(shader, s[1]);
         gl.compileShader(shader);
         gl.attachShader(p, shader);
+        gl.deleteShader(shader); // goes with the program
       });
       gl.bindAttribLocation(p, 0, 'position');
       gl.bindAttribLocation(p, 1, 'colour');
@@ -55,7 +57,9 @@ mergeInto(LibraryManager.library, {
       alpha: false, depth: depth > 0, stencil: stencil > 0, antialias: samples > 0,
       premultipliedAlpha: true, preserveDrawingBuffer: false
     });
-    if (!gl || !K.program(gl)) return 0;
+    if (!gl) return 0;
+    K.shaders = K.program(gl);
+    if (!K.shaders) return 0;
     K.gl = gl;
     K.buffer = gl.createBuffer();
     gl.bindBuffer(gl.ARRAY_BUFFER, K.buffer);
@@ -100,7 +104,16 @@ mergeInto(LibraryManager.library, {
   },
 
   kolvanta_close__deps: ['$KolvantaWeb'],
+  // The end: the listeners go, and the GL objects (the picture stays on the
+  // canvas; a new run makes its own).
   kolvanta_close: function() {
+    var K = KolvantaWeb;
+    if (K.gl) {
+      K.gl.deleteBuffer(K.buffer);
+      K.gl.deleteProgram(K.shaders);
+      K.gl = null;
+      K.capacity = 0;
+    }
     KolvantaWeb.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2]); });
     KolvantaWeb.listeners = [];
     KolvantaWeb.queue = [];

@@ -15,7 +15,7 @@ high-density screen.
         p.click(44, 486)                      # a click at a pixel of the program
         image = p.picture("name")             # the picture in the program's pixels
         p.history()                           # [(frame, kind, text)] of #history
-        p.console_errors()                    # the browser console's errors
+        p.console()                           # the browser console's lines
 
 Input goes through the DevTools protocol's Input domain, as the browser's
 own keyboard and mouse events; picture() reads the page's screenshot and
@@ -113,7 +113,7 @@ class Page:
     def __exit__(self, *exc):
         try:
             if self.driver is not None:
-                self.console_errors()  # keeps the log for the artifacts
+                self.console()  # keeps the log for the artifacts
                 with open(os.path.join(self.artifacts, "console.txt"), "w") as f:
                     f.writelines(f"{e['level']} {e['message']}\n" for e in self.logs)
                 self.driver.quit()
@@ -164,10 +164,10 @@ class Page:
             "return Array.from(document.querySelectorAll('#history > li'), "
             "e => [Number(e.dataset.frame), e.dataset.kind, e.textContent]);")]
 
-    def console_errors(self):
-        """Errors and warnings in the browser's console since the start."""
+    def console(self):
+        """Everything in the browser's console since the start, any level."""
         self.logs += self.driver.get_log("browser")
-        return [e for e in self.logs if e["level"] in ("SEVERE", "WARNING")]
+        return self.logs
 
     # --- Input -------------------------------------------------------------------
 
@@ -239,10 +239,11 @@ class Page:
         return image
 
 
-def check_no_console_errors(page, label):
-    errors = page.console_errors()
-    h.check(not errors, f"{label}: the browser's console holds {len(errors)} errors or warnings, "
-                        f"the first: {errors[0]['message'] if errors else ''}")
+def check_console_empty(page, label):
+    """No error, no warning, no line per frame: the console holds nothing."""
+    lines = page.console()
+    h.check(not lines, f"{label}: the browser's console holds {len(lines)} lines, the first: "
+                       f"{lines[0]['level']} {lines[0]['message']}" if lines else "")
 
 
 def message_frame(message):

@@ -77,7 +77,7 @@ def main(args):
                 f"after the demonstration the report says {state['message']!r}")
         p.key("Escape")
         p.wait_for(lambda s: s["ended"], 60, "the end after Escape")
-        b.check_no_console_errors(p, "after the demonstration")
+        b.check_console_empty(p, "after the demonstration")
 
 
 if __name__ == "__main__":

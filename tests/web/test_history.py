@@ -67,7 +67,7 @@ def main(args):
         texts = {"none": "Nema preseka!", "point": TOUCH}
         wrong = [e for e in history if e[2] != texts[e[1]]]
         h.check(not wrong, f"#history's entries with another text: {wrong[:3]}")
-        b.check_no_console_errors(p, "after the changes")
+        b.check_console_empty(p, "after the changes")
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ the keyboard and mouse events that the browser itself sends:
 - Escape ends the program: the frames stop, the last picture and message
   stay, the "ended" state shows; "Start again" starts a new run from the
   default scene;
-- the browser's console holds no error or warning.
+- the browser's console holds nothing: no error, no warning, no line.
 """
 
 import os
@@ -157,7 +157,7 @@ def main(args):
         check_history(p, kinds)
         check_escape(p)
         check_start_again(p)
-        b.check_no_console_errors(p, "after the input")
+        b.check_console_empty(p, "after the input")
 
 
 if __name__ == "__main__":

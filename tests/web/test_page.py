@@ -15,7 +15,7 @@ Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
 - the program's keys do not scroll a page taller than the window;
 - "Full screen" shows the picture alone on the screen, as large as fits in
   its proportions, centred, still sharp and with the keyboard focus;
-- the browser's console holds no error or warning, and no line per frame.
+- the browser's console holds nothing: no error, no warning, no line per frame.
 """
 
 import os
@@ -155,7 +155,7 @@ def main(args):
         check_api(p)
         check_no_scrolling(p)
         check_full_screen(p)
-        b.check_no_console_errors(p, "after the start")
+        b.check_console_empty(p, "after the start")
 
 
 if __name__ == "__main__":

@@ -62,24 +62,62 @@ def clearing_page(folder):
 SIZES = {"large": ((1200, 1000), 1.5), "small": ((480, 400), 1)}
 
 
+# Times every animation-frame callback: the program's frame runs whole
+# inside one (from the wake-up after its buffer swap to its next swap), its
+# WebGL calls and the page's report included; and, apart, every WebGL call.
+FRAME_TIMER = """
+    window.callbackTime = 0;
+    window.callbacks = 0;
+    window.webglTime = 0;
+    var gl = WebGLRenderingContext.prototype;
+    Object.getOwnPropertyNames(gl).forEach(function(name) {
+        var d = Object.getOwnPropertyDescriptor(gl, name);
+        if (typeof d.value !== 'function' || name === 'constructor') return;
+        var f = d.value;
+        gl[name] = function() {
+            var start = performance.now();
+            try { return f.apply(this, arguments); } finally {
+                window.webglTime += performance.now() - start;
+            }
+        };
+    });
+    var original = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = function(callback) {
+        return original(function(now) {
+            var start = performance.now();
+            try { callback(now); } finally {
+                window.callbackTime += performance.now() - start;
+                window.callbacks++;
+            }
+        });
+    };"""
+
+
 def metrics(p):
     return {m["name"]: m["value"] for m in p.cdp("Performance.getMetrics")["metrics"]}
 
 
 def frame_rate(page, size, seconds, unpaced, folder):
-    """Frames a second, and the renderer's main-thread time a frame (ms) in
-    scripts (the program, its WebGL calls, the page) and in all its tasks."""
+    """Frames a second, and the renderer's main-thread time a frame (ms): in
+    animation-frame callbacks (the program's frame), in all scripts and in
+    all its tasks."""
     window, scale = SIZES[size]
     with b.Page(None, folder, page=page, window=window, scale=scale, unpaced=unpaced) as p:
+        p.cdp("Page.addScriptToEvaluateOnNewDocument", source=FRAME_TIMER)
+        p.driver.get("file://" + p.path)
         p.cdp("Performance.enable")
         p.wait_frames(10)
         time.sleep(1)
-        before, start, first = metrics(p), time.monotonic(), p.frame()
+        timer = "return [window.callbackTime, window.callbacks, window.webglTime];"
+        before, callbacks, start, first = metrics(p), p.js(timer), time.monotonic(), p.frame()
         time.sleep(seconds)
         frames, spent, after = p.frame() - first, time.monotonic() - start, metrics(p)
+        callbacks = [a - c for a, c in zip(p.js(timer), callbacks)]
         per_frame = {k: (after[k] - before[k]) * 1000 / frames
                      for k in ("ScriptDuration", "TaskDuration")}
-        return frames / spent, per_frame["ScriptDuration"], per_frame["TaskDuration"]
+        return (frames / spent, callbacks[0] / max(1, callbacks[1]),
+                per_frame["ScriptDuration"], per_frame["TaskDuration"],
+                callbacks[2] / max(1, callbacks[1]))
 
 
 def first_frame(page, loads, folder):
@@ -154,8 +192,9 @@ def main():
                     result = frame_rate(page, size, args.seconds, unpaced, folder)
                     rates.setdefault((size, unpaced, name), []).append(result)
                     log(f"round {r + 1} {size} {'unpaced' if unpaced else 'paced'} {name}: "
-                        f"{result[0]:.1f} fps, main thread a frame: scripts {result[1]:.2f} ms, "
-                        f"tasks {result[2]:.2f} ms")
+                        f"{result[0]:.1f} fps, main thread a frame: frame callback "
+                        f"{result[1]:.2f} ms (WebGL calls {result[4]:.2f} ms), scripts "
+                        f"{result[2]:.2f} ms, tasks {result[3]:.2f} ms")
     firsts = first_frame(args.page, 5, folder)
     log("first frame (ms):", ", ".join(f"{t:.0f}" for t in firsts))
     work = frame_work(folder)
@@ -165,7 +204,8 @@ def main():
     print(f"- load average (1 min) at the start and the end: {load:.1f}, {load_end:.1f}")
     print()
     print("| Window | Pace | kolvanta.html frames/s | clearing page frames/s | ratio | "
-          "main thread a frame, scripts / all tasks (kolvanta.html; clearing page) |")
+          "main thread a frame: frame callback (its WebGL calls) / scripts / all tasks, "
+          "kolvanta.html; clearing page |")
     print("|---|---|---|---|---|---|")
     for size in SIZES:
         for unpaced in (False, True):
@@ -175,8 +215,9 @@ def main():
             fps = [r[0] for r in ours], [r[0] for r in theirs]
 
             def ms(results):
-                return (f"{statistics.median(r[1] for r in results):.2f} / "
-                        f"{statistics.median(r[2] for r in results):.2f} ms")
+                def m(i):
+                    return f"{statistics.median(r[i] for r in results):.2f}"
+                return f"{m(1)} ({m(4)}) / {m(2)} / {m(3)} ms"
 
             print(f"| {size} | {'unpaced' if unpaced else 'display (60 Hz)'} | "
                   f"{spread(fps[0], 1)} | {spread(fps[1], 1)} | {spread(ratios, 2)} | "

@@ -2,21 +2,27 @@
 """Benchmark of the browser build (scripts/web.sh first; run as root, after
 scripts/web.sh --tests has installed Chromium and its driver).
 
-    bench/web_bench.py                    # about 3 minutes
+    bench/web_bench.py                    # about 10 minutes
     bench/web_bench.py --rounds 5 --seconds 8
 
-Prints one Markdown table (bench/README.md holds a copy) and every single
-run on standard error:
+Prints Markdown tables (bench/README.md holds a copy) and every single run
+on standard error:
 
 - the page's size;
-- its frame rate in headless Chromium (WebGL on SwiftShader, the window and
-  scale of the browser tests: 1200x1000 CSS pixels at 1.5 device pixels, the
-  picture about 1130x850 device pixels) against the clearing page: the same
-  page with a stand-in program (bench/web/clearing.js) that only clears the
-  same canvas, with the same antialiasing, and prints the same one line a
-  frame. Both at the display's pace (60 a second) and unpaced (Chromium's
-  frame-rate limit off), in rounds that take the two pages in turn; the
-  ratio is the program's over the clearing page's within a round;
+- its frame rate in headless Chromium (WebGL on SwiftShader) against the
+  clearing page: the same page with a stand-in program
+  (bench/web/clearing.js) that only clears the same canvas, with the same
+  antialiasing, and prints the same one line a frame. Two windows: the
+  browser tests' (1200x1000 CSS pixels at 1.5 device pixels, the picture
+  about 1130x850 device pixels) and the demonstration test's small one
+  (480x400 at 1, the picture about 250x185); each at the display's pace (60
+  a second) and unpaced (Chromium's frame-rate limit off). Rounds take the
+  two pages in turn; the ratio is the program's over the clearing page's
+  within a round, the tables give the median and the least and most;
+- where the page's main thread spends a frame: in the animation-frame
+  callback (the program's whole frame, with its WebGL calls, timed apart,
+  and the page's report), in all scripts and in all tasks (DevTools'
+  Performance metrics);
 - the time from the start of the page's loading to its first frame;
 - one frame's own work (bench/web/frame_work.cpp), native against
   WebAssembly under Node, and the GL 1 layer's work for one frame's

@@ -60,9 +60,9 @@ int bufferHeight = 0;   // the canvas's drawing buffer, device pixels
 enum KeyState : unsigned char { Up, Down, Stuck };
 KeyState keys[512];
 
-GLFWkeyfun keyCallback = nullptr;
-GLFWmouseposfun mousePosCallback = nullptr;
-GLFWmousebuttonfun mouseButtonCallback = nullptr;
+GLFWkeyfun keyCallback = nullptr;                 // the program's, or none
+GLFWmouseposfun mousePosCallback = nullptr;       // the program's, or none
+GLFWmousebuttonfun mouseButtonCallback = nullptr; // the program's, or none
 
 // The picture fills the whole drawing buffer: the page keeps the canvas in
 // the picture's proportions.

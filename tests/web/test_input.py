@@ -108,8 +108,11 @@ def check_history(p, kinds):
 
 
 def check_escape(p):
+    """Escape reaches the program in the swap that ends the frame counted
+    when it was sent, and that frame is its last."""
     before = p.state()
     p.key("Escape")
+    sent = p.frame()
     ended = p.wait_for(lambda s: s["ended"], 30, "the end after Escape")
     h.check(ended["message"] == before["message"],
             f"after Escape the message changed from {before['message']!r} to "
@@ -119,8 +122,9 @@ def check_escape(p):
     after = p.state()
     h.check(after["frame"] == ended["frame"],
             f"frames went on after the end: {ended['frame']} then {after['frame']}")
-    h.check(after["frame"] - before["frame"] <= 10,
-            f"the program ended {after['frame'] - before['frame']} frames after Escape")
+    h.check(before["frame"] <= after["frame"] <= sent,
+            f"Escape sent between frames {before['frame']} and {sent}, the last frame was "
+            f"{after['frame']}")
     still = p.picture("ended-later")
     differing = sum(1 for (_, a), (_, c) in zip(picture.region(0, 0, W, H),
                                                   still.region(0, 0, W, H))

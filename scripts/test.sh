@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and differential tests, the
 # end-to-end tests (Xvfb, openbox, weston), the Debian package's tests, the
-# Windows build's tests under Wine, and the unit tests and the demonstration
-# again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Windows build's tests under Wine, the browser build's tests in Chromium and
+# Node, and the unit tests and the demonstration again in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 #
 #   scripts/test.sh           every test: the README's test command, and CI's
 #   scripts/test.sh --quick   a developer's loop: builds the programs and the
@@ -30,10 +31,11 @@ fi
 
 scripts/package.sh --test # the Debian package, tested with the label "package"
 scripts/windows.sh --tests # the Windows build, tested under Wine with the label "windows"
+scripts/web.sh --tests # the browser build, tested in Chromium and Node with the label "web"
 
 cmake -S . -B build -DKOLVANTA_TESTS=ON -DKOLVANTA_SANITIZE=OFF \
       -DKOLVANTA_PACKAGE_DIR="$PWD/build-package" \
-      -DKOLVANTA_WINDOWS_DIR="$PWD/build-windows" >/dev/null
+      -DKOLVANTA_WINDOWS_DIR="$PWD/build-windows" -DKOLVANTA_WEB_DIR="$PWD/build-web" >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 

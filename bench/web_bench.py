@@ -1,0 +1,244 @@
+#!/usr/bin/python3
+"""Benchmark of the browser build (scripts/web.sh first; run as root, after
+scripts/web.sh --tests has installed Chromium and its driver).
+
+    bench/web_bench.py                    # about 10 minutes
+    bench/web_bench.py --rounds 5 --seconds 8
+
+Prints Markdown tables (bench/README.md holds a copy) and every single run
+on standard error:
+
+- the page's size;
+- its frame rate in headless Chromium (WebGL on SwiftShader) against the
+  clearing page: the same page with a stand-in program
+  (bench/web/clearing.js) that only clears the same canvas, with the same
+  antialiasing, and prints the same one line a frame. Two windows: the
+  browser tests' (1200x1000 CSS pixels at 1.5 device pixels, the picture
+  about 1130x850 device pixels) and the demonstration test's small one
+  (480x400 at 1, the picture about 250x185); each at the display's pace (60
+  a second) and unpaced (Chromium's frame-rate limit off). Rounds take the
+  two pages in turn; the ratio is the program's over the clearing page's
+  within a round, the tables give the median and the least and most;
+- where the page's main thread spends a frame: in the animation-frame
+  callback (the program's whole frame, with its WebGL calls, timed apart,
+  and the page's report), in all scripts and in all tasks (DevTools'
+  Performance metrics);
+- the time from the start of the page's loading to its first frame;
+- one frame's own work (bench/web/frame_work.cpp), native against
+  WebAssembly under Node, and the GL 1 layer's work for one frame's
+  drawing in WebAssembly.
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(REPO, "tests", "web"))
+import browser as b  # noqa: E402
+
+FIRST_FRAME = """
+    new MutationObserver(function(changes, observer) {
+        if (document.querySelector('#history li')) {
+            window.firstFrameAt = performance.now();
+            observer.disconnect();
+        }
+    }).observe(document, {childList: true, subtree: true});"""
+
+
+def log(*args):
+    print(*args, file=sys.stderr, flush=True)
+
+
+def clearing_page(folder):
+    path = os.path.join(folder, "clearing.html")
+    subprocess.run(["cmake", f"-DTEMPLATE={REPO}/web/kolvanta.html",
+                    f"-DPROGRAM={REPO}/bench/web/clearing.js", f"-DOUTPUT={path}",
+                    "-P", f"{REPO}/web/inline.cmake"], check=True)
+    return path
+
+
+# Window sizes (CSS pixels) and device pixels per CSS pixel: the browser
+# tests' (the picture about 1130x850 device pixels) and the demonstration
+# test's small one (about 250x185).
+SIZES = {"large": ((1200, 1000), 1.5), "small": ((480, 400), 1)}
+
+
+# Times every animation-frame callback: the program's frame runs whole
+# inside one (from the wake-up after its buffer swap to its next swap), its
+# WebGL calls and the page's report included; and, apart, every WebGL call.
+FRAME_TIMER = """
+    window.callbackTime = 0;
+    window.callbacks = 0;
+    window.webglTime = 0;
+    var gl = WebGLRenderingContext.prototype;
+    Object.getOwnPropertyNames(gl).forEach(function(name) {
+        var d = Object.getOwnPropertyDescriptor(gl, name);
+        if (typeof d.value !== 'function' || name === 'constructor') return;
+        var f = d.value;
+        gl[name] = function() {
+            var start = performance.now();
+            try { return f.apply(this, arguments); } finally {
+                window.webglTime += performance.now() - start;
+            }
+        };
+    });
+    var original = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = function(callback) {
+        return original(function(now) {
+            var start = performance.now();
+            try { callback(now); } finally {
+                window.callbackTime += performance.now() - start;
+                window.callbacks++;
+            }
+        });
+    };"""
+
+
+def metrics(p):
+    return {m["name"]: m["value"] for m in p.cdp("Performance.getMetrics")["metrics"]}
+
+
+def frame_rate(page, size, seconds, unpaced, folder):
+    """Frames a second, and the renderer's main-thread time a frame (ms): in
+    animation-frame callbacks (the program's frame), in all scripts and in
+    all its tasks."""
+    window, scale = SIZES[size]
+    with b.Page(None, folder, page=page, window=window, scale=scale, unpaced=unpaced) as p:
+        p.cdp("Page.addScriptToEvaluateOnNewDocument", source=FRAME_TIMER)
+        p.driver.get("file://" + p.path)
+        p.cdp("Performance.enable")
+        p.wait_frames(10)
+        time.sleep(1)
+        timer = "return [window.callbackTime, window.callbacks, window.webglTime];"
+        before, callbacks, start, first = metrics(p), p.js(timer), time.monotonic(), p.frame()
+        time.sleep(seconds)
+        frames, spent, after = p.frame() - first, time.monotonic() - start, metrics(p)
+        callbacks = [a - c for a, c in zip(p.js(timer), callbacks)]
+        per_frame = {k: (after[k] - before[k]) * 1000 / frames
+                     for k in ("ScriptDuration", "TaskDuration")}
+        return (frames / spent, callbacks[0] / max(1, callbacks[1]),
+                per_frame["ScriptDuration"], per_frame["TaskDuration"],
+                callbacks[2] / max(1, callbacks[1]))
+
+
+def first_frame(page, loads, folder):
+    times = []
+    with b.Page(None, folder, page=page) as p:
+        p.cdp("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME)
+        for _ in range(loads):
+            p.driver.get("file://" + p.path)
+            p.wait_for(lambda s: s["frame"] >= 1, 60, "the first frame")
+            times.append(p.js("return window.firstFrameAt;"))
+    return times
+
+
+def frame_work(folder):
+    """{(build, case): nanoseconds} of bench/web/frame_work.cpp."""
+    flags = ["-std=c++17", "-O2", "-ffp-contract=off", "-Wall", "-Wextra"]
+    src = os.path.join(REPO, "src")
+    env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
+    builds = {
+        "native": (["g++", f"-I{src}"], [f"{src}/glfw2.cpp"],
+                   subprocess.run(["pkg-config", "--libs", "glfw3", "gl", "glu", "x11"],
+                                  check=True, capture_output=True, text=True).stdout.split(),
+                   "frame-work"),
+        "WebAssembly": (["em++", f"-I{src}/web", f"-I{src}"],
+                        [f"{src}/web/glfw2_web.cpp", f"{src}/web/gl1_web.cpp",
+                         f"{src}/web/gl1_webgl.cpp"],
+                        ["--js-library", f"{src}/web/kolvanta_web.js", "-sENVIRONMENT=node",
+                         "-sNODERAWFS", "-sSINGLE_FILE", "-sEXIT_RUNTIME"], "frame-work.js"),
+    }
+    commands = {}
+    for build, (compiler, layers, link, name) in builds.items():
+        entry = os.path.join(folder, f"entry-{build}.o")
+        subprocess.run([*compiler, *flags, "-Dmain=KolvantaMain", "-c", f"{src}/Kolvanta.cpp",
+                        "-o", entry], check=True, env=env)
+        out = os.path.join(folder, name)
+        subprocess.run([*compiler, *flags, f"{REPO}/bench/web/frame_work.cpp",
+                        f"{src}/seminarski.cpp", *layers, entry, "-o", out, *link], check=True,
+                       env=env)
+        commands[build] = [out] if build == "native" else ["node", out]
+    results = {}
+    for build, command in commands.items():
+        out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            case, ns = line.split()
+            results[(build, case)] = float(ns)
+            log(f"{build} {case}: {float(ns):.0f} ns")
+    return results
+
+
+def spread(values, digits):
+    """Median (least-most) of values."""
+    return (f"{statistics.median(values):.{digits}f} "
+            f"({min(values):.{digits}f}-{max(values):.{digits}f})")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=5)
+    parser.add_argument("--page", default=os.path.join(REPO, "build-web", "kolvanta.html"))
+    args = parser.parse_args()
+    folder = tempfile.mkdtemp(prefix="kolvanta-web-bench-")
+    clearing = clearing_page(folder)
+    load = os.getloadavg()[0]
+
+    rates = {}
+    for size in SIZES:
+        for unpaced in (False, True):
+            for r in range(args.rounds):
+                order = [("kolvanta", args.page), ("clearing", clearing)]
+                for name, page in order if r % 2 == 0 else order[::-1]:
+                    result = frame_rate(page, size, args.seconds, unpaced, folder)
+                    rates.setdefault((size, unpaced, name), []).append(result)
+                    log(f"round {r + 1} {size} {'unpaced' if unpaced else 'paced'} {name}: "
+                        f"{result[0]:.1f} fps, main thread a frame: frame callback "
+                        f"{result[1]:.2f} ms (WebGL calls {result[4]:.2f} ms), scripts "
+                        f"{result[2]:.2f} ms, tasks {result[3]:.2f} ms")
+    firsts = first_frame(args.page, 5, folder)
+    log("first frame (ms):", ", ".join(f"{t:.0f}" for t in firsts))
+    work = frame_work(folder)
+    load_end = os.getloadavg()[0]
+
+    print(f"- page: {os.path.getsize(args.page)} bytes")
+    print(f"- load average (1 min) at the start and the end: {load:.1f}, {load_end:.1f}")
+    print()
+    print("| Window | Pace | kolvanta.html frames/s | clearing page frames/s | ratio | "
+          "main thread a frame: frame callback (its WebGL calls) / scripts / all tasks, "
+          "kolvanta.html; clearing page |")
+    print("|---|---|---|---|---|---|")
+    for size in SIZES:
+        for unpaced in (False, True):
+            ours = rates[(size, unpaced, "kolvanta")]
+            theirs = rates[(size, unpaced, "clearing")]
+            ratios = [a[0] / c[0] for a, c in zip(ours, theirs)]
+            fps = [r[0] for r in ours], [r[0] for r in theirs]
+
+            def ms(results):
+                def m(i):
+                    return f"{statistics.median(r[i] for r in results):.2f}"
+                return f"{m(1)} ({m(4)}) / {m(2)} / {m(3)} ms"
+
+            print(f"| {size} | {'unpaced' if unpaced else 'display (60 Hz)'} | "
+                  f"{spread(fps[0], 1)} | {spread(fps[1], 1)} | {spread(ratios, 2)} | "
+                  f"{ms(ours)}; {ms(theirs)} |")
+    print()
+    print(f"First frame, from the start of the page's loading: {spread(firsts, 0)} ms.")
+    print()
+    print("| One frame's own work | native | WebAssembly (Node) | ratio |")
+    print("|---|---|---|---|")
+    n, w = work[("native", "work")], work[("WebAssembly", "work")]
+    print(f"| intersection, report, refresh, demonstration step | {n / 1000:.1f} µs | "
+          f"{w / 1000:.1f} µs | {w / n:.2f} |")
+    print(f"| drawing through the GL 1 layer (no WebGL) | | "
+          f"{work[('WebAssembly', 'draw')] / 1000:.1f} µs | |")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,294 @@
+// glfw2_web.cpp: the version-2 window interface of ../glfw2.h in a browser
+// page, on the page's canvas (the browser build's counterpart of glfw2.cpp).
+//
+// The "window" is the canvas that the page hands the program; it opens with
+// a WebGL context (kolvanta_web.js) and stays open until glfwTerminate: a
+// page has no close request. The swap ends the frame: it sends the GL 1
+// layer's last batch, flushes standard output so that the page has the
+// frame's whole report, and waits for the browser's next animation frame
+// (through Asyncify, so the program's own frame loop runs at the display's
+// pace and rests while the page is hidden). Then it hands the input events
+// that arrived meanwhile to the program's callbacks, as the desktop's swap
+// does. Output: the picture goes to the canvas; nothing is printed here.
+//
+// What differs from the desktop, and why:
+//  - The position is the pointer's own place over the picture, in the
+//    program's pixels whatever the picture's size on the screen: a page
+//    cannot hold the pointer without the pointer lock, which wants a click
+//    first and takes Escape for itself. Over the picture the system pointer
+//    is hidden while the program asks for it to be.
+//  - Every click on the picture reaches the program, the first one too (it
+//    also gives the picture the keyboard focus).
+//  - Key repeats are the browser's (KeyboardEvent.repeat).
+#include "glfw2.h"
+#include "glfw2_web.h"
+#include "gl1_web.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+extern "C" {
+// kolvanta_web.js
+int kolvanta_open(int width, int height, int samples, int depth, int stencil);
+void kolvanta_close();
+void kolvanta_set_title(const char* title);
+void kolvanta_cursor_hidden(int hidden);
+int kolvanta_next_event(int* ints, double* doubles, char* code, int size);
+void kolvanta_buffer_size(int* width, int* height);
+void kolvanta_wait_frame();
+}
+
+namespace {
+
+using namespace glfw2;
+
+bool open = false;      // the canvas is the program's window
+int fsaaSamples = 0;    // multisample samples asked for the next window
+bool keyRepeat = false; // deliver the browser's key repeats as presses
+int ownWidth = 0;       // width the program draws for, its pixels
+int ownHeight = 0;      // height the program draws for, its pixels
+int cursorX = 0;        // position the program sees, its pixels from the left
+int cursorY = 0;        // position the program sees, its pixels from the top
+int bufferWidth = 0;    // the canvas's drawing buffer, device pixels
+int bufferHeight = 0;   // the canvas's drawing buffer, device pixels
+
+// State of each version-2 key code: up, down, or up again but not yet
+// reported down by glfwGetKey (GLFW's sticky keys).
+enum KeyState : unsigned char { Up, Down, Stuck };
+KeyState keys[512];
+
+GLFWkeyfun keyCallback = nullptr;                 // the program's, or none
+GLFWmouseposfun mousePosCallback = nullptr;       // the program's, or none
+GLFWmousebuttonfun mouseButtonCallback = nullptr; // the program's, or none
+
+// The picture fills the whole drawing buffer: the page keeps the canvas in
+// the picture's proportions.
+void ApplyViewport() {
+    int width, height;
+    kolvanta_buffer_size(&width, &height);
+    if (width == bufferWidth && height == bufferHeight)
+        return;
+    bufferWidth = width;
+    bufferHeight = height;
+    glViewport(0, 0, width, height);
+}
+
+void OnKey(const char* code, int action, bool repeat) {
+    const int key = web::KeyFromDomCode(code);
+    if (key < 0 || (repeat && !keyRepeat))
+        return;
+    if (action == GLFW_RELEASE) {
+        if (keys[key] != Down)
+            return; // a release without its press, as GLFW drops it
+        keys[key] = Stuck;
+    } else {
+        keys[key] = Down;
+    }
+    if (keyCallback != nullptr)
+        keyCallback(key, action);
+}
+
+void OnMove(const double* place) {
+    const int x = web::ProgramPixel(place[0], place[2], ownWidth);
+    const int y = web::ProgramPixel(place[1], place[3], ownHeight);
+    if (x == cursorX && y == cursorY)
+        return;
+    cursorX = x;
+    cursorY = y;
+    if (mousePosCallback != nullptr)
+        mousePosCallback(x, y);
+}
+
+// A press or release lands where it happened: the position moves there first.
+void OnButton(int button, int action, const double* place) {
+    OnMove(place);
+    if (mouseButtonCallback != nullptr)
+        mouseButtonCallback(web::ButtonFromDom(button), action);
+}
+
+void PollEvents() {
+    int ints[2];
+    double doubles[4];
+    char code[32];
+    for (;;) {
+        const int type = kolvanta_next_event(ints, doubles, code, sizeof code);
+        if (type == 0 || !open)
+            return;
+        if (type == 1)
+            OnKey(code, ints[0] != 0 ? GLFW_PRESS : GLFW_RELEASE, ints[1] != 0);
+        else if (type == 2)
+            OnMove(doubles);
+        else if (type == 3)
+            OnButton(ints[1], ints[0] != 0 ? GLFW_PRESS : GLFW_RELEASE, doubles);
+    }
+}
+
+} // namespace
+
+// --- The plain arithmetic ------------------------------------------------------
+
+namespace glfw2::web {
+
+int KeyFromDomCode(const char* code) {
+    struct Named {
+        const char* code;
+        int key;
+    };
+    static const Named named[] = {
+        {"Escape", GLFW_KEY_ESC},
+        {"ArrowUp", GLFW_KEY_UP},
+        {"ArrowDown", GLFW_KEY_DOWN},
+        {"ArrowLeft", GLFW_KEY_LEFT},
+        {"ArrowRight", GLFW_KEY_RIGHT},
+        {"Space", ' '},
+        {"Quote", '\''},
+        {"Comma", ','},
+        {"Minus", '-'},
+        {"Period", '.'},
+        {"Slash", '/'},
+        {"Semicolon", ';'},
+        {"Equal", '='},
+        {"BracketLeft", '['},
+        {"Backslash", '\\'},
+        {"BracketRight", ']'},
+        {"Backquote", '`'},
+        {"IntlBackslash", 162},
+    };
+    if (code == nullptr)
+        return -1;
+    for (const Named& n : named)
+        if (std::strcmp(code, n.code) == 0)
+            return n.key;
+    if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0)
+        return code[3];
+    if (std::strncmp(code, "Digit", 5) == 0 && code[5] >= '0' && code[5] <= '9' && code[6] == 0)
+        return code[5];
+    return -1;
+}
+
+int ButtonFromDom(int button) {
+    if (button == 1)
+        return 2;
+    if (button == 2)
+        return 1;
+    return button;
+}
+
+int ProgramPixel(double offset, double extent, int own) {
+    if (!(extent > 0))
+        return 0;
+    return static_cast<int>(std::floor(offset * own / extent));
+}
+
+} // namespace glfw2::web
+
+namespace glfw2 {
+
+// --- Library and window ----------------------------------------------------------
+
+int glfwInit() { return 1; }
+
+void glfwTerminate() {
+    if (open)
+        kolvanta_close();
+    open = false;
+    keyCallback = nullptr;
+    mousePosCallback = nullptr;
+    mouseButtonCallback = nullptr;
+}
+
+void glfwOpenWindowHint(int target, int hint) {
+    if (target == GLFW_FSAA_SAMPLES)
+        fsaaSamples = hint;
+}
+
+// The colour depth is the browser's and the canvas is opaque; depth and
+// stencil buffers are there when asked for. The mode is ignored: the page
+// offers full screen with a button, since a page may take the screen only
+// when the person asks.
+int glfwOpenWindow(int width, int height, int, int, int, int, int depthbits, int stencilbits, int) {
+    if (open || !kolvanta_open(width, height, fsaaSamples, depthbits, stencilbits))
+        return 0;
+    open = true;
+    ownWidth = width;
+    ownHeight = height;
+    cursorX = cursorY = 0;
+    std::memset(keys, Up, sizeof keys);
+    bufferWidth = bufferHeight = -1;
+    ApplyViewport();
+    return 1;
+}
+
+void glfwSetWindowTitle(const char* title) {
+    if (open)
+        kolvanta_set_title(title);
+}
+
+int glfwGetWindowParam(int param) { return param == GLFW_OPENED && open ? 1 : 0; }
+
+void glfwSwapBuffers() {
+    if (!open)
+        return;
+    gl1web::Flush();
+    std::fflush(stdout);
+    kolvanta_wait_frame();
+    PollEvents();
+    if (open)
+        ApplyViewport(); // the next frame is drawn for the canvas as it is now
+}
+
+// --- Input modes and queries -------------------------------------------------------
+
+void glfwEnable(int token) {
+    if (token == GLFW_KEY_REPEAT)
+        keyRepeat = true;
+    else if (token == GLFW_MOUSE_CURSOR && open)
+        kolvanta_cursor_hidden(0);
+}
+
+void glfwDisable(int token) {
+    if (token == GLFW_KEY_REPEAT)
+        keyRepeat = false;
+    else if (token == GLFW_MOUSE_CURSOR && open)
+        kolvanta_cursor_hidden(1);
+}
+
+int glfwGetKey(int key) {
+    if (!open || key < 0 || key >= static_cast<int>(sizeof keys))
+        return GLFW_RELEASE;
+    if (keys[key] == Stuck) {
+        keys[key] = Up;
+        return GLFW_PRESS;
+    }
+    return keys[key] == Down ? GLFW_PRESS : GLFW_RELEASE;
+}
+
+void glfwGetMousePos(int* x, int* y) {
+    *x = cursorX;
+    *y = cursorY;
+}
+
+// --- Callbacks -------------------------------------------------------------------
+
+void glfwSetKeyCallback(GLFWkeyfun callback) {
+    if (open)
+        keyCallback = callback;
+}
+
+void glfwSetMousePosCallback(GLFWmouseposfun callback) {
+    if (!open)
+        return;
+    mousePosCallback = callback;
+    if (callback != nullptr)
+        callback(cursorX, cursorY);
+}
+
+void glfwSetMouseButtonCallback(GLFWmousebuttonfun callback) {
+    if (open)
+        mouseButtonCallback = callback;
+}
+
+} // namespace glfw2

@@ -1,0 +1,218 @@
+// kolvanta_web.js: the browser's side of the window layer and of the GL 1
+// layer (an emscripten JS library, linked with --js-library).
+//
+// The page hands the program its canvas as Module.canvas. kolvanta_open
+// makes a WebGL 1 context on it (opaque, with depth and stencil as asked,
+// antialiased when samples are asked for), the one shader pair and vertex
+// buffer of the GL 1 layer, and listens to the canvas's keys and pointer.
+// Input events only wait in a queue here: the window layer takes them in its
+// buffer swap (kolvanta_next_event), so the program's callbacks run between
+// two frames, as on the desktop. The swap waits for the browser's next
+// animation frame (kolvanta_wait_frame, through Asyncify), after telling the
+// page that a frame is done (Module.onFrame). The program's end reaches the
+// page as Module.onExit(status). Nothing here writes to the console.
+mergeInto(LibraryManager.library, {
+  $KolvantaWeb: {
+    gl: null,          // the WebGL context, once open
+    shaders: null,     // the shader program
+    buffer: null,      // the vertex buffer every batch goes into
+    capacity: 0,       // bytes the vertex buffer holds
+    queue: [],         // input events not yet taken by the program
+    listeners: [],     // [target, type, handler] to remove at the end
+    held: {},          // DOM codes of the keys down (as keys), released when focus goes
+
+    // Compiles the shader pair: clip coordinates and a colour per vertex.
+    program: function(gl) {
+      var vs = 'attribute vec4 position; attribute vec4 colour; varying vec4 v;' +
+               'void main() { gl_Position = position; v = colour; }';
+      var fs = 'precision mediump float; varying vec4 v; void main() { gl_FragColor = v; }';
+      var p = gl.createProgram();
+      [[gl.VERTEX_SHADER, vs], [gl.FRAGMENT_SHADER, fs]].forEach(function(s) {
+        var shader = gl.createShader(s[0]);
+        gl.shaderSource(shader, s[1]);
+        gl.compileShader(shader);
+        gl.attachShader(p, shader);
+        gl.deleteShader(shader); // goes with the program
+      });
+      gl.bindAttribLocation(p, 0, 'position');
+      gl.bindAttribLocation(p, 1, 'colour');
+      gl.linkProgram(p);
+      if (!gl.getProgramParameter(p, gl.LINK_STATUS)) return null;
+      gl.useProgram(p);
+      return p;
+    },
+
+    listen: function(target, type, handler) {
+      target.addEventListener(type, handler);
+      KolvantaWeb.listeners.push([target, type, handler]);
+    },
+  },
+
+  kolvanta_open__deps: ['$KolvantaWeb'],
+  kolvanta_open: function(width, height, samples, depth, stencil) {
+    var K = KolvantaWeb;
+    var canvas = Module['canvas'];
+    if (!canvas) return 0;
+    var gl = canvas.getContext('webgl', {
+      alpha: false, depth: depth > 0, stencil: stencil > 0, antialias: samples > 0,
+      premultipliedAlpha: true, preserveDrawingBuffer: false
+    });
+    if (!gl) return 0;
+    K.shaders = K.program(gl);
+    if (!K.shaders) return 0;
+    K.gl = gl;
+    K.buffer = gl.createBuffer();
+    gl.bindBuffer(gl.ARRAY_BUFFER, K.buffer);
+    gl.enableVertexAttribArray(0);
+    gl.enableVertexAttribArray(1);
+    gl.viewport(0, 0, canvas.width, canvas.height);
+    if (Module['onOpen']) Module['onOpen'](width, height);
+
+    // Keys, while the picture has the focus. Keys with Ctrl, Alt or Meta
+    // are the browser's (its shortcuts); the others are the program's and
+    // neither scroll the page nor do anything else.
+    var key = function(press) {
+      return function(e) {
+        if (e.ctrlKey || e.altKey || e.metaKey) return;
+        e.preventDefault();
+        if (press) K.held[e.code] = true; else delete K.held[e.code];
+        K.queue.push({type: 1, action: press ? 1 : 0, repeat: e.repeat ? 1 : 0, code: e.code});
+      };
+    };
+    K.listen(canvas, 'keydown', key(true));
+    K.listen(canvas, 'keyup', key(false));
+    // The browser sends no release for a key let go elsewhere.
+    K.listen(canvas, 'blur', function() {
+      Object.keys(K.held).forEach(function(code) {
+        K.queue.push({type: 1, action: 0, repeat: 0, code: code});
+      });
+      K.held = {};
+    });
+    var pointer = function(type) {
+      return function(e) {
+        var r = canvas.getBoundingClientRect();
+        K.queue.push({type: type, button: e.button, action: e.type === 'pointerdown' ? 1 : 0,
+                      x: e.clientX - r.left, y: e.clientY - r.top,
+                      width: r.width, height: r.height});
+      };
+    };
+    K.listen(canvas, 'pointermove', pointer(2));
+    K.listen(canvas, 'pointerdown', pointer(3));
+    K.listen(canvas, 'pointerup', pointer(3));
+    K.listen(canvas, 'contextmenu', function(e) { e.preventDefault(); });
+    return 1;
+  },
+
+  kolvanta_close__deps: ['$KolvantaWeb'],
+  // The end: the listeners go, and the GL objects (the picture stays on the
+  // canvas; a new run makes its own).
+  kolvanta_close: function() {
+    var K = KolvantaWeb;
+    if (K.gl) {
+      K.gl.deleteBuffer(K.buffer);
+      K.gl.deleteProgram(K.shaders);
+      K.gl = null;
+      K.capacity = 0;
+    }
+    KolvantaWeb.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2]); });
+    KolvantaWeb.listeners = [];
+    KolvantaWeb.queue = [];
+    KolvantaWeb.held = {};
+  },
+
+  kolvanta_set_title: function(title) {
+    if (Module['canvas']) Module['canvas'].setAttribute('aria-label', UTF8ToString(title));
+  },
+
+  kolvanta_cursor_hidden: function(hidden) {
+    if (Module['canvas']) Module['canvas'].style.cursor = hidden ? 'none' : '';
+  },
+
+  // The next input event: 0 when none waits; else its type (1 key, 2 move,
+  // 3 button) with ints [action, repeat or button], doubles [x, y, width,
+  // height] (CSS pixels into the canvas, and its size) and, for a key, its
+  // DOM code.
+  kolvanta_next_event__deps: ['$KolvantaWeb'],
+  kolvanta_next_event: function(ints, doubles, code, size) {
+    var e = KolvantaWeb.queue.shift();
+    if (!e) return 0;
+    HEAP32[ints >> 2] = e.action || 0;
+    HEAP32[(ints >> 2) + 1] = e.type === 1 ? e.repeat : (e.button || 0);
+    if (e.type !== 1) {
+      HEAPF64[doubles >> 3] = e.x;
+      HEAPF64[(doubles >> 3) + 1] = e.y;
+      HEAPF64[(doubles >> 3) + 2] = e.width;
+      HEAPF64[(doubles >> 3) + 3] = e.height;
+    }
+    stringToUTF8(e.type === 1 ? e.code : '', code, size);
+    return e.type;
+  },
+
+  kolvanta_buffer_size: function(width, height) {
+    var canvas = Module['canvas'];
+    HEAP32[width >> 2] = canvas ? canvas.width : 0;
+    HEAP32[height >> 2] = canvas ? canvas.height : 0;
+  },
+
+  // Ends the frame: the page hears of it, and the program goes on at the
+  // browser's next animation frame (never while the page is hidden). An
+  // exit of the program on its way on ends here quietly and tells the page.
+  kolvanta_wait_frame__deps: ['$KolvantaWeb'],
+  kolvanta_wait_frame: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (Module['onFrame']) Module['onFrame']();
+      requestAnimationFrame(function() {
+        try {
+          wakeUp();
+        } catch (e) {
+          if (!(e instanceof ExitStatus)) throw e;
+          if (Module['onExit']) Module['onExit'](e.status);
+        }
+      });
+    });
+  },
+
+  // --- GL 1 layer backend -------------------------------------------------
+
+  kolvanta_gl_draw__deps: ['$KolvantaWeb'],
+  kolvanta_gl_draw: function(lines, vertices, count) {
+    var K = KolvantaWeb, gl = K.gl;
+    if (!gl || count <= 0) return;
+    var bytes = count * 32; // x y z w r g b a, floats
+    if (bytes > K.capacity) {
+      K.capacity = Math.max(bytes, 2 * K.capacity, 65536);
+      gl.bufferData(gl.ARRAY_BUFFER, K.capacity, gl.STREAM_DRAW);
+    }
+    gl.bufferSubData(gl.ARRAY_BUFFER, 0, HEAPU8.subarray(vertices, vertices + bytes));
+    gl.vertexAttribPointer(0, 4, gl.FLOAT, false, 32, 0);
+    gl.vertexAttribPointer(1, 4, gl.FLOAT, false, 32, 16);
+    gl.drawArrays(lines ? gl.LINES : gl.TRIANGLES, 0, count);
+  },
+
+  kolvanta_gl_clear_color__deps: ['$KolvantaWeb'],
+  kolvanta_gl_clear_color: function(r, g, b, a) {
+    if (KolvantaWeb.gl) KolvantaWeb.gl.clearColor(r, g, b, a);
+  },
+
+  kolvanta_gl_clear__deps: ['$KolvantaWeb'],
+  kolvanta_gl_clear: function(mask) {
+    if (KolvantaWeb.gl) KolvantaWeb.gl.clear(mask);
+  },
+
+  kolvanta_gl_capability__deps: ['$KolvantaWeb'],
+  kolvanta_gl_capability: function(cap, enabled) {
+    var gl = KolvantaWeb.gl;
+    if (!gl) return;
+    if (enabled) gl.enable(cap); else gl.disable(cap);
+  },
+
+  kolvanta_gl_blend__deps: ['$KolvantaWeb'],
+  kolvanta_gl_blend: function(source, destination) {
+    if (KolvantaWeb.gl) KolvantaWeb.gl.blendFunc(source, destination);
+  },
+
+  kolvanta_gl_viewport__deps: ['$KolvantaWeb'],
+  kolvanta_gl_viewport: function(x, y, width, height) {
+    if (KolvantaWeb.gl) KolvantaWeb.gl.viewport(x, y, width, height);
+  },
+});

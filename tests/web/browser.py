@@ -1,0 +1,255 @@
+"""Harness for the browser build: the page in headless Chromium.
+
+A test opens build-web/kolvanta.html from disk (file://), copied alone into
+a folder of its own, in Debian's Chromium, headless, driven by Debian's
+chromium-driver through python3-selenium. WebGL runs on SwiftShader, the
+CPU renderer. The window is 1200x1000 CSS pixels at 1.5 device pixels per CSS
+pixel, so the picture is shown scaled and drawn in device pixels, as on a
+high-density screen.
+
+    with Page(build_dir, artifacts) as p:
+        p.wait_frames(5)                      # frames drawn by the program
+        p.state()                             # window.Kolvanta: frame, message, ended
+        p.key("ArrowDown", count=45)          # key presses, as the keyboard sends them
+        p.hold("ArrowRight", repeats=20)      # a held key: a press, repeats, a release
+        p.click(44, 486)                      # a click at a pixel of the program
+        image = p.picture("name")             # the picture in the program's pixels
+        p.history()                           # [(frame, kind, text)] of #history
+        p.console()                           # the browser console's lines
+
+Input goes through the DevTools protocol's Input domain, as the browser's
+own keyboard and mouse events; picture() reads the page's screenshot and
+scales the canvas's part back to the program's 800x600 pixels (an average
+over each pixel's area), so the desktop's pixel checks apply as they are.
+The check helpers, the command line and the failure type are those of
+tests/e2e/harness.py.
+"""
+
+import io
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+import PIL.Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+import harness as h  # noqa: E402
+
+OWN = (800, 600)  # the program's pixels
+WINDOW = (1200, 1000)  # CSS pixels
+SCALE_FACTOR = 1.5  # device pixels per CSS pixel
+
+# DevTools key descriptions: key, code, Windows virtual key code, text.
+KEYS = {
+    "ArrowUp": ("ArrowUp", "ArrowUp", 38, ""),
+    "ArrowDown": ("ArrowDown", "ArrowDown", 40, ""),
+    "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37, ""),
+    "ArrowRight": ("ArrowRight", "ArrowRight", 39, ""),
+    "Escape": ("Escape", "Escape", 27, ""),
+}
+for _letter in "abcdefghijklmnopqrstuvwxyz":
+    KEYS[_letter] = (_letter, "Key" + _letter.upper(), ord(_letter.upper()), _letter)
+
+
+def chromium_options(user_data_dir, window, scale, unpaced):
+    """Headless Chromium as root, WebGL on SwiftShader, nothing from the net;
+    a window of `window` CSS pixels at `scale` device pixels each; with
+    `unpaced`, animation frames follow each other as fast as they are drawn
+    rather than at the display's 60 a second."""
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
+                     "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--disable-dev-shm-usage",
+                     "--disable-features=Translate,MediaRouter,OptimizationHints",
+                     f"--user-data-dir={user_data_dir}",
+                     f"--window-size={window[0]},{window[1]}",
+                     f"--force-device-scale-factor={scale}"]:
+        options.add_argument(argument)
+    if unpaced:
+        options.add_argument("--disable-frame-rate-limit")
+        options.add_argument("--disable-gpu-vsync")
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return options
+
+
+class Page:
+    """The page in a headless Chromium of its own, with the window and scale
+    of the tests unless told otherwise; `page` names another page file (the
+    bench's clearing page)."""
+
+    def __init__(self, build_dir, artifacts, page=None, window=WINDOW, scale=SCALE_FACTOR,
+                 unpaced=False):
+        self.source = page or os.path.join(build_dir, "kolvanta.html")
+        self.options = (window, scale, unpaced)
+        self.artifacts = artifacts
+        self.folder = None
+        self.driver = None
+        self.logs = []
+
+    def __enter__(self):
+        h.check(os.path.isfile(self.source), f"no page at {self.source}")
+        self.folder = tempfile.mkdtemp(prefix="kolvanta-web-")
+        site = os.path.join(self.folder, "site")
+        os.mkdir(site)
+        self.path = os.path.join(site, os.path.basename(self.source))
+        shutil.copyfile(self.source, self.path)
+        profile = os.path.join(self.folder, "profile")
+        os.mkdir(profile)
+        service = Service("/usr/bin/chromedriver",
+                          log_path=os.path.join(self.artifacts, "chromedriver.log"))
+        self.driver = webdriver.Chrome(service=service,
+                                       options=chromium_options(profile, *self.options))
+        self.driver.set_script_timeout(120)
+        self.driver.get("file://" + self.path)
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            if self.driver is not None:
+                self.console()  # keeps the log for the artifacts
+                with open(os.path.join(self.artifacts, "console.txt"), "w") as f:
+                    f.writelines(f"{e['level']} {e['message']}\n" for e in self.logs)
+                self.driver.quit()
+        finally:
+            if self.folder:
+                shutil.rmtree(self.folder, ignore_errors=True)
+        return False
+
+    # --- The program's state ---------------------------------------------------
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def state(self):
+        """window.Kolvanta as a dict: frame, message, ended."""
+        return self.js("var k = window.Kolvanta; "
+                       "return k ? {frame: k.frame, message: k.message, ended: k.ended} : null;")
+
+    def frame(self):
+        state = self.state()
+        return state["frame"] if state else 0
+
+    def wait_frames(self, count, timeout=60):
+        """Waits until `count` more frames are drawn; returns the frame then."""
+        target = self.frame() + count
+        return self.wait_for(lambda s: s["frame"] >= target, timeout,
+                             f"{count} frames")["frame"]
+
+    def wait_for(self, condition, timeout, what):
+        """Waits until condition(state) holds; returns that state."""
+        deadline = time.monotonic() + timeout
+        while True:
+            state = self.state()
+            if state and condition(state):
+                return state
+            if time.monotonic() > deadline:
+                raise h.TestFailure(f"timed out waiting for {what}; state {state}")
+            time.sleep(0.05)
+
+    def settle(self, frames=4):
+        """A few frames after the input sent so far; returns the message then."""
+        self.wait_frames(frames)
+        return self.state()["message"]
+
+    def history(self):
+        """#history's entries as (frame, kind, text), oldest first."""
+        return [tuple(e) for e in self.js(
+            "return Array.from(document.querySelectorAll('#history > li'), "
+            "e => [Number(e.dataset.frame), e.dataset.kind, e.textContent]);")]
+
+    def console(self):
+        """Everything in the browser's console since the start, any level."""
+        self.logs += self.driver.get_log("browser")
+        return self.logs
+
+    # --- Input -------------------------------------------------------------------
+
+    def cdp(self, command, **params):
+        return self.driver.execute_cdp_cmd(command, params)
+
+    def key_event(self, name, kind, repeat=False):
+        key, code, vk, text = KEYS[name]
+        params = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": vk,
+                  "nativeVirtualKeyCode": vk, "autoRepeat": repeat}
+        if text and kind == "keyDown":
+            params["text"] = text
+        if kind == "keyDown" and not text:
+            params["type"] = "rawKeyDown"
+        self.cdp("Input.dispatchKeyEvent", **params)
+
+    def key(self, name, count=1):
+        """Presses and releases a key `count` times."""
+        for _ in range(count):
+            self.key_event(name, "keyDown")
+            self.key_event(name, "keyUp")
+
+    def hold(self, name, repeats):
+        """A key held down: its press, `repeats` repeats, then its release."""
+        self.key_event(name, "keyDown")
+        for _ in range(repeats):
+            self.key_event(name, "keyDown", repeat=True)
+        self.key_event(name, "keyUp")
+
+    def canvas_rect(self):
+        """The canvas's place in the viewport, CSS pixels: x, y, width, height."""
+        return self.js("var r = document.getElementById('picture').getBoundingClientRect(); "
+                       "return [r.left, r.top, r.width, r.height];")
+
+    def at(self, x, y):
+        """Viewport CSS position of the middle of the program's pixel (x, y)."""
+        left, top, width, height = self.canvas_rect()
+        return left + (x + 0.5) * width / OWN[0], top + (y + 0.5) * height / OWN[1]
+
+    def move(self, x, y):
+        cx, cy = self.at(x, y)
+        self.cdp("Input.dispatchMouseEvent", type="mouseMoved", x=cx, y=cy)
+
+    def click(self, x, y):
+        """A left click at the program's pixel (x, y), the mouse moved there first."""
+        cx, cy = self.at(x, y)
+        self.cdp("Input.dispatchMouseEvent", type="mouseMoved", x=cx, y=cy)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.cdp("Input.dispatchMouseEvent", type=kind, x=cx, y=cy, button="left",
+                     buttons=1 if kind == "mousePressed" else 0, clickCount=1)
+
+    # --- Pictures ----------------------------------------------------------------
+
+    def screenshot(self):
+        """The viewport as the person sees it, in device pixels (PIL image)."""
+        return PIL.Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")
+
+    def picture(self, name=None, own=OWN):
+        """The canvas as shown, scaled back to the program's pixels (each
+        pixel the average of the device pixels it covers) as a harness Image;
+        with `name`, also kept as artifacts/name.png."""
+        shot = self.screenshot()
+        ratio = shot.width / self.js("return window.innerWidth;")
+        left, top, width, height = self.canvas_rect()
+        box = (left * ratio, top * ratio, (left + width) * ratio, (top + height) * ratio)
+        image = h.Image(shot.resize(own, PIL.Image.BOX, box=box))
+        if name:
+            image.save_png(os.path.join(self.artifacts, name + ".png"))
+        return image
+
+
+def check_console_empty(page, label):
+    """No error, no warning, no line per frame: the console holds nothing."""
+    lines = page.console()
+    h.check(not lines, f"{label}: the browser's console holds {len(lines)} lines, the first: "
+                       f"{lines[0]['level']} {lines[0]['message']}" if lines else "")
+
+
+def message_frame(message):
+    """The message as a harness Frame (kind, points, text), parsed as the
+    desktop's console report is: the page's lines are joined by newlines, the
+    console ends the last one too."""
+    frames = h.parse_report(message + "\n")
+    h.check(len(frames) == 1, f"#report should hold one message, holds {message!r}")
+    return frames[0]

@@ -1,0 +1,162 @@
+"""The page of the browser build, opened from disk, as a person sees it on start.
+
+build-web/kolvanta.html alone in a folder, opened from file:// in headless
+Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
+
+- it is one file of at most 1 MiB and loads nothing else;
+- the picture (canvas#picture) fits the window in the program's 4:3
+  proportions, its drawing buffer in device pixels (sharp), the system
+  pointer hidden over it, and it has the keyboard focus;
+- the default picture passes the desktop's pixel checks of the scene, the
+  panels and the drawn arrow at the top-left corner, through the canvas's
+  scale;
+- #report holds "Nema preseka!" with the kind "none"; #history one entry,
+  from frame 1; window.Kolvanta counts frames and cannot be changed;
+- the program's keys do not scroll a page taller than the window;
+- "Full screen" shows the picture alone on the screen, as large as fits in
+  its proportions, centred, still sharp and with the keyboard focus;
+- the browser's console holds nothing: no error, no warning, no line per frame.
+"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import browser as b  # noqa: E402
+import harness as h  # noqa: E402
+import test_default_picture  # noqa: E402  (tests/e2e)
+import test_panels  # noqa: E402  (tests/e2e)
+
+W, H = b.OWN
+LIMIT = 1024 * 1024  # bytes
+
+
+def check_file(path):
+    size = os.path.getsize(path)
+    print(f"page: {size} bytes")
+    h.check(size <= LIMIT, f"the page is {size} bytes, more than {LIMIT}")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    h.check("data:application/octet-stream;base64," in text,
+            "the page does not hold the WebAssembly")
+
+
+def check_canvas(p):
+    state = p.js("""
+        var c = document.getElementById('picture');
+        var r = c.getBoundingClientRect();
+        return {tag: c.tagName, width: c.width, height: c.height, css: [r.left, r.top, r.width,
+                r.height], window: [innerWidth, innerHeight], ratio: devicePixelRatio,
+                cursor: getComputedStyle(c).cursor, focused: document.activeElement === c,
+                resources: performance.getEntriesByType('resource').map(e => e.name)};""")
+    print(f"canvas: {state['css'][2]:.1f}x{state['css'][3]:.1f} CSS pixels, drawing buffer "
+          f"{state['width']}x{state['height']}")
+    h.check(state["resources"] == [], f"the page loaded other files: {state['resources']}")
+    left, top, width, height = state["css"]
+    h.check(abs(width / height - W / H) < 0.005,
+            f"the picture is {width:.1f}x{height:.1f} CSS pixels, not in 4:3")
+    h.check(left >= 0 and left + width <= state["window"][0] + 0.5
+            and top + height <= state["window"][1] + 0.5,
+            f"the picture at {state['css']} does not fit the window {state['window']}")
+    h.check(width >= 0.55 * state["window"][0],
+            f"the picture is only {width:.0f} CSS pixels wide in a window of "
+            f"{state['window'][0]}")
+    for buffer, css in ((state["width"], width), (state["height"], height)):
+        h.check(abs(buffer - css * state["ratio"]) <= 1,
+                f"drawing buffer {state['width']}x{state['height']} for {width:.1f}x{height:.1f} "
+                f"CSS pixels at {state['ratio']} device pixels each: not sharp")
+    h.check(state["cursor"] == "none", f"the system pointer over the picture: {state['cursor']}")
+    h.check(state["focused"], "the picture does not have the keyboard focus at the start")
+
+
+def check_api(p):
+    result = p.js("""
+        'use strict';
+        var k = window.Kolvanta, threw = [];
+        for (const name of ['frame', 'message', 'ended']) {
+            try { k[name] = 12345; } catch (e) { threw.push(name); }
+        }
+        try { window.Kolvanta = null; } catch (e) { threw.push('Kolvanta'); }
+        return {threw: threw, same: window.Kolvanta === k, frame: k.frame,
+                keys: Object.keys(k).sort()};""")
+    h.check(result["threw"] == ["frame", "message", "ended", "Kolvanta"] and result["same"]
+            and result["frame"] != 12345,
+            f"window.Kolvanta could be changed: {result}")
+    h.check(result["keys"] == ["ended", "frame", "message"],
+            f"window.Kolvanta has {result['keys']}")
+    first = p.frame()
+    later = p.wait_frames(10)
+    h.check(later >= first + 10, f"frame went from {first} to {later}")
+
+
+def check_report(p):
+    state = p.state()
+    h.check(state["message"] == "Nema preseka!" and not state["ended"],
+            f"at the start window.Kolvanta says {state}")
+    report = p.js("var r = document.getElementById('report'); "
+                  "return [r.textContent, r.dataset.kind];")
+    h.check(report == ["Nema preseka!", "none"], f"#report holds {report}")
+    history = p.history()
+    h.check(history == [(1, "none", "Nema preseka!")], f"#history holds {history}")
+
+
+def check_no_scrolling(p):
+    """A page longer than the window: the program's keys leave it where it is."""
+    p.js("document.body.style.paddingBottom = '3000px'; window.scrollTo(0, 0);")
+    for key in ("ArrowDown", "ArrowUp", "ArrowRight", "ArrowLeft", "s", "w"):
+        p.key(key, count=3)
+    p.settle()
+    scrolled = p.js("return [window.scrollX, window.scrollY];")
+    p.js("document.body.style.paddingBottom = '';")
+    h.check(scrolled == [0, 0], f"the keys scrolled the page to {scrolled}")
+
+
+def check_full_screen(p):
+    p.driver.find_element("id", "fullscreen").click()
+    p.wait_frames(3)
+    state = p.js("""
+        var c = document.getElementById('picture'), r = c.getBoundingClientRect();
+        return {element: document.fullscreenElement && document.fullscreenElement.id,
+                css: [r.left, r.top, r.width, r.height], window: [innerWidth, innerHeight],
+                buffer: [c.width, c.height], ratio: devicePixelRatio,
+                focused: document.activeElement === c};""")
+    print(f"full screen: {state}")
+    h.check(state["element"] == "stage", f"full screen shows {state['element']}, not the stage")
+    left, top, width, height = state["css"]
+    screen_width, screen_height = state["window"]
+    h.check(abs(width / height - W / H) < 0.005, f"full screen: the picture is {width}x{height}")
+    h.check(abs(width - screen_width) <= 1 or abs(height - screen_height) <= 1,
+            f"full screen: the picture {width}x{height} does not fill {state['window']}")
+    h.check(abs(2 * left + width - screen_width) <= 1
+            and abs(2 * top + height - screen_height) <= 1,
+            f"full screen: the picture at {state['css']} is not centred in {state['window']}")
+    h.check(all(abs(buffer - css * state["ratio"]) <= 1
+                for buffer, css in zip(state["buffer"], (width, height))),
+            f"full screen: drawing buffer {state['buffer']} for {width}x{height} CSS pixels")
+    h.check(state["focused"], "full screen: the picture does not have the keyboard focus")
+    test_default_picture.check_picture(p.picture("full-screen"), W, H, "full screen")
+    p.driver.execute_async_script(
+        "var done = arguments[0]; document.exitFullscreen().then(() => done(), () => done());")
+    h.check(p.js("return document.fullscreenElement;") is None, "full screen did not end")
+
+
+def main(args):
+    with b.Page(args.build_dir, args.artifacts) as p:
+        check_file(p.path)
+        h.check(sorted(os.listdir(os.path.dirname(p.path))) == ["kolvanta.html"],
+                "the page's folder should hold the page alone")
+        p.wait_frames(5)
+        check_canvas(p)
+        image = p.picture("default")
+        test_default_picture.check_picture(image, W, H, "the default picture")
+        test_panels.check_start(image, W, H, "the default picture")
+        check_report(p)
+        check_api(p)
+        check_no_scrolling(p)
+        check_full_screen(p)
+        b.check_console_empty(p, "after the start")
+
+
+if __name__ == "__main__":
+    h.run_test(main, __doc__)

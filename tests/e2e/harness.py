@@ -16,10 +16,12 @@ modules, by what they serve, and are all reachable from here:
 Beside them, view.py says where the program draws things and checks.py holds
 the checks and tables of expected values that several tests share.
 
-Nothing is tried twice (see processes.py). Sanitizer builds are judged by
-the environment that ctest gives the tests (tests/CMakeLists.txt): their
-leak check reads tests/lsan.supp, and any report left on standard error
-fails the test like any other output there.
+Nothing is tried twice (see processes.py). A sanitizer build is judged by
+the environment that ctest gives the tests (tests/CMakeLists.txt): its leak
+check reads tests/lsan.supp, and a report that is left on standard error, or
+the exit status it brings, fails the test like any other output there or
+status. A script run by hand against such a build needs the same
+variables; `ctest -R e2e:<script>` in that build sets them.
 """
 
 from processes import *  # noqa: F401,F403

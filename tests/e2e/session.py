@@ -64,7 +64,11 @@ class Program:
     `stderr_text()`.
 
     `frames` is the list of Frames parsed so far; `poll()` reads new output,
-    `wait_frames(n)` waits for n more, `wait_exit(t)` for the exit status."""
+    `wait_frames(n)` waits for n more, `wait_exit(t)` for the exit status,
+    and `ended(label)` checks how it ended once a test has asked it to end.
+
+    Every program gets KOLVANTA_GLFW_ERRORS=1: the window layer then writes
+    GLFW's errors to stderr, so a start that fails says why in the log."""
 
     def __init__(self, path, xserver, workdir, console="pty", env=None, name=None, command=None,
                  crlf=False, runtime_lines=None):
@@ -74,8 +78,6 @@ class Program:
         self.workdir = workdir
         self.console = console
         self.env = env if env is not None else (xserver.env() if xserver else dict(os.environ))
-        # The window layer writes GLFW's errors to stderr: a start that fails
-        # says why in the test's log.
         self.env["KOLVANTA_GLFW_ERRORS"] = "1"
         self.name = name or os.path.basename(path)
         self.stdout_path = os.path.join(workdir, self.name + ".stdout")

@@ -746,7 +746,8 @@ class Session:
         unlike xdotool, leaves the keyboard map alone) or a close request
         (WM_DELETE_WINDOW, sent to the window as a window manager sends it).
         Keys in `held`, down since before, are released afterwards."""
-        check(how in ENDINGS, f"unknown ending {how!r}")
+        if how not in ENDINGS:
+            raise ValueError(f"unknown ending {how!r}")
         released = list(held)
         if how == "Escape":
             self.input.key_down("Escape")

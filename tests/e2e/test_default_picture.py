@@ -5,8 +5,9 @@ window is titled "Vadrosel" and is 800x600 (or covers the whole 1024x768
 screen); the triangle is blue at its apex, cyan at its lower-left corner and
 white at its lower-right corner, with the colours blended in between and a
 white outline; the white segment lies below the lower edge; everything else
-of the scene is black (checks.check_picture). Every frame reports "Nema
-preseka!".
+of the scene is black (checks.check_picture). That the default scene
+reports "Nema preseka!" in every frame, up to the end, test_ending checks in
+its rows "at rest".
 """
 
 import os
@@ -34,7 +35,6 @@ def run(args, program, width, height, fullscreen):
         image = s.screenshot("default")
         h.check((image.width, image.height) == (width, height), "screenshot has the wrong size")
         c.check_picture(image, width, height, program)
-        c.check_only_none(s.program.frames, program)
         s.end("Escape", program)
 
 

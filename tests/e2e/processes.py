@@ -109,11 +109,14 @@ _live_lock = threading.RLock()
 
 
 def register(proc):
+    """Takes a process just started (a Popen) into the registry, so that it
+    is ended with everything else."""
     with _live_lock:
         _live.append(proc)
 
 
 def unregister(proc):
+    """Takes a process that has ended out of the registry."""
     with _live_lock:
         if proc in _live:
             _live.remove(proc)

@@ -139,10 +139,7 @@ def main(args):
 
         s.screenshot("after-demo")
         prog.wait_frames(60)  # still running and reporting
-        status = s.escape()
-        h.check(status == 0, f"Escape after the demonstration gave exit status {status}")
-        h.check(prog.stderr_own() == "", f"the program wrote to stderr: "
-                                          f"{prog.stderr_own()[:2000]}")
+        s.end("Escape", "after the demonstration")
 
 
 if __name__ == "__main__":

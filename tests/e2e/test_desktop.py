@@ -24,45 +24,22 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import checks as c  # noqa: E402
 import harness as h  # noqa: E402
-import test_default_picture as picture  # noqa: E402
-import test_panels as panels  # noqa: E402
 import view as v  # noqa: E402
 
 SCREEN = (1280, 1024)
 AWAY = (400, 120)  # the drawn cursor's place while the focus is away: no handle there
 
 
-def check_black(image, rect, label):
-    """Everything of `image` outside `rect` (x, y, width, height) is black:
-    probed along both sides of each bar, where there is one."""
-    x0, y0, w, h_ = rect
-    bars = []
-    if x0 > 0:
-        bars += [(x, y) for x in (0, x0 - 1, image.width - x0, image.width - 1)
-                 for y in range(0, image.height, 37)]
-    if y0 > 0:
-        bars += [(x, y) for y in (0, y0 - 1, image.height - y0, image.height - 1)
-                 for x in range(0, image.width, 37)]
-    h.check(bars or (w, h_) == (image.width, image.height),
-            f"{label}: the picture {rect} neither fills the window nor leaves bars")
-    for x, y in bars:
-        h.check(max(image.pixel(x, y)) <= 10,
-                f"{label}: pixel ({x}, {y}) beside the picture is {image.pixel(x, y)}, not black")
-
-
 def check_filled(s, name, label, start=False):
     """The window shows the default picture scaled into its largest 4:3
     area, centred, with black around it; at start, the panels and the
     cursor as they start too."""
-    window = s.screenshot(name)
-    rect = h.letterbox(window.width, window.height, s.width, s.height)
-    check_black(window, rect, label)
-    image = window.crop(*rect)
-    picture.check_picture(image, image.width, image.height, label)
+    image = c.framed_picture(s, name, label)
+    c.check_picture(image, image.width, image.height, label)
     if start:
-        panels.check_start(image, image.width, image.height, label)
-    return rect
+        c.check_start(image, image.width, image.height, label)
 
 
 def on_screen(s, rect, x, y):
@@ -72,22 +49,14 @@ def on_screen(s, rect, x, y):
     return rect[0] + bx + round(x * bw / s.width), rect[1] + by + round(y * bh / s.height)
 
 
-def check_selected(image, s, selected, cursor, label, covered=None):
-    """The handle `selected` is red and the others grey, and the arrow's tip
-    stands at `cursor` (the program's pixels), in a picture of any size."""
-    iw, ih = image.width, image.height
-    panels.check_handles(image, iw, ih, selected, label, covered=covered)
-    panels.check_cursor(image, iw, ih, cursor[0] * iw / s.width, cursor[1] * ih / s.height, label)
-
-
 def select_each(s, program, label):
     w, h_, clicks = v.BUILDS[program]
     for name in ["C", "R", "B", "Q", "A"]:
         s.pointer.click(*clicks[name])
         s.program.settle()
         image = s.picture(f"{label}-click-{name}")
-        check_selected(image, s, name, clicks[name], f"{program} ({label}) after a click on {name}",
-                       covered=name)
+        c.check_selected(image, s, name, clicks[name],
+                         f"{program} ({label}) after a click on {name}", covered=name)
 
 
 class Other:
@@ -103,13 +72,13 @@ class Other:
 
     def take_focus(self):
         self.s.input.xdotool("windowactivate", "--sync", self.window)
-        h._wait_until(lambda: h.focus_window(self.s.server) == self.window, 10,
+        h.wait_until(lambda: h.focus_window(self.s.server) == self.window, 10,
                       "xcalc to take the focus")
         self.s.program.settle()
 
 
 def wait_focus_back(s, how):
-    h._wait_until(lambda: h.focus_window(s.server) == s.window, 10, f"the focus back {how}")
+    h.wait_until(lambda: h.focus_window(s.server) == s.window, 10, f"the focus back {how}")
     s.program.settle()
 
 
@@ -124,7 +93,7 @@ def maximise_button(s, other, label):
     other.take_focus()
     s.input.move_absolute(before[0] + before[2] - 27, before[1] - extents[2] // 2)
     s.input.click()
-    rect = h._wait_until(lambda: (lambda r: r if r[2:] != before[2:] else None)(
+    rect = h.wait_until(lambda: (lambda r: r if r[2:] != before[2:] else None)(
         h.window_rect(s.server, s.window)), 10, f"the window to change its size ({label})")
     wait_focus_back(s, f"after the click on the maximise button ({label})")
     s.replace_pointer()
@@ -135,7 +104,7 @@ def resize(s, width, height, label):
     """Asks the window manager for another size, as a drag of the window's
     border does; returns the new rectangle."""
     s.input.xdotool("windowsize", s.window, width, height)
-    rect = h._wait_until(lambda: (lambda r: r if r[2:] == (width, height) else None)(
+    rect = h.wait_until(lambda: (lambda r: r if r[2:] == (width, height) else None)(
         h.window_rect(s.server, s.window)), 10, f"the window at {width}x{height} ({label})")
     s.program.settle(10)
     s.replace_pointer()
@@ -151,7 +120,7 @@ def focus_away_and_back(s, program, other):
     s.pointer.click(*clicks["R"])  # R selected, then the cursor parked off the handles
     s.pointer.move_to(*AWAY)
     s.program.settle()
-    check_selected(s.picture("focus-before"), s, "R", AWAY, label)
+    c.check_selected(s.picture("focus-before"), s, "R", AWAY, label)
     rect = h.window_rect(s.server, s.window)
 
     def away():
@@ -168,7 +137,7 @@ def focus_away_and_back(s, program, other):
 
     def unchanged(name, why):
         s.replace_pointer()
-        check_selected(s.picture(name), s, "R", AWAY, f"{label}: {why}")
+        c.check_selected(s.picture(name), s, "R", AWAY, f"{label}: {why}")
 
     away()
     s.input.xdotool("windowactivate", "--sync", s.window)
@@ -184,19 +153,8 @@ def focus_away_and_back(s, program, other):
     # No jump afterwards: the mouse's own motion lands on C's handle.
     s.pointer.click(*clicks["C"])
     s.program.settle()
-    check_selected(s.picture("focus-then-c"), s, "C", clicks["C"],
+    c.check_selected(s.picture("focus-then-c"), s, "C", clicks["C"],
                    f"{label}: a click on C after the focus came back", covered="C")
-
-
-def ends_with_zero(s, how, label):
-    try:
-        status = s.program.wait_exit(30)
-    except h.HarnessError as e:
-        raise h.TestFailure(f"{label}: {how} did not end the program: {e}") from None
-    h.check(status == 0, f"{label}: {how} gave exit status {status}")
-    h.check(s.program.frames and all(f.kind == "none" for f in s.program.frames),
-            f"{label}: the reports before {how} were not all 'Nema preseka!'")
-    h.check(s.program.stderr_own() == "", f"{label}: wrote to stderr")
 
 
 def run(args, program):
@@ -216,7 +174,7 @@ def run(args, program):
             h.check(rect[2:] == (w, h_), f"{program}: drawing area {rect[2:]}, expected {w}x{h_}")
             h.check(h.frame_extents(s.server, s.window) is not None,
                     f"{program}: openbox did not decorate the window")
-            picture.check_picture(s.screenshot("start"), w, h_, f"{program} decorated")
+            c.check_picture(s.screenshot("start"), w, h_, f"{program} decorated")
         select_each(s, program, "start")
 
         other = Other(s, workdir)
@@ -227,7 +185,7 @@ def run(args, program):
             select_each(s, program, "maximised")
             small = maximise_button(s, other, "restore")
             h.check(small[2:] == (w, h_), f"{program}: restored to {small}, not {w}x{h_}")
-            picture.check_picture(s.screenshot("restored"), w, h_, f"{program} restored")
+            c.check_picture(s.screenshot("restored"), w, h_, f"{program} restored")
             select_each(s, program, "restored")
             wide = resize(s, 1200, 700, "resized")
             check_filled(s, "resized", f"{program} resized to {wide[2]}x{wide[3]}")
@@ -239,12 +197,12 @@ def run(args, program):
         # changes the keyboard map for a moment, openbox then reloads its key
         # bindings and now and then misses the very key.
         h.check(h.focus_window(s.server) == s.window, f"{program}: lost the focus before Alt+F4")
-        s.input.tap("Alt_L", "F4")
-        ends_with_zero(s, "Alt+F4", program)
+        s.end("Alt+F4", program)
+        c.check_only_none(s.program.frames, f"{program}, ended by Alt+F4")
 
     with h.Session(path, w, h_, os.path.join(workdir, "close"), screen=SCREEN, wm=True) as s:
-        h.send_close_request(s.server, s.window)
-        ends_with_zero(s, "a close request", program)
+        s.end("a close request", program)
+        c.check_only_none(s.program.frames, f"{program}, ended by a close request")
 
 
 def main(args):

@@ -29,15 +29,9 @@ def taps(args, program):
             try:
                 prog.wait_frames(3)
                 keys.tap("Escape")
-                try:
-                    status = prog.wait_exit(8)
-                except h.HarnessError:
-                    failures.append(f"start {start}: still running 8 s after the tap")
-                    continue
-                if status != 0:
-                    failures.append(f"start {start}: exit status {status}")
-                elif prog.stderr_own():
-                    failures.append(f"start {start}: wrote to stderr {prog.stderr_own()[:100]!r}")
+                prog.ended(f"start {start}", timeout=8)
+            except h.TestFailure as e:
+                failures.append(str(e))
             finally:
                 prog.stop()
     h.check(not failures, f"{program}: {len(failures)} of {STARTS} taps of Escape did not end "

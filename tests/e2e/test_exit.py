@@ -1,13 +1,11 @@
-"""How both programs end.
+"""How both programs end without a display.
 
-Escape ends the program with exit status 0 after a complete last report; a
-close request from the window system (the WM_DELETE_WINDOW message that a
-window manager sends when the user closes the window) ends it with 0 as well.
 Without a display (DISPLAY unset, or naming a display where no server runs)
 the program ends at once with status 1 and writes nothing at all, neither on
 standard output nor on standard error; only where KOLVANTA_GLFW_ERRORS is set
 (as the harness sets it for every program it starts) does it say on stderr
-what GLFW reported.
+what GLFW reported. How they end with a display, on Escape and on a close
+request, is test_ending's.
 """
 
 import os
@@ -17,20 +15,16 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
-import view as v  # noqa: E402
+
+CASES = [
+    # (the display named, whether GLFW's errors are asked for)
+    (None, False),
+    ("unused", False),
+    ("unused", True),
+]
 
 
-def ends_cleanly(s, how, status):
-    label = f"{os.path.basename(s.path)} after {how}"
-    h.check(status == 0, f"{label}: exit status {status}, expected 0")
-    h.check(s.program.stderr_own() == "", f"{label}: wrote to stderr: "
-                                           f"{s.program.stderr_own()[:200]!r}")
-    h.check(len(s.program.frames) > 0, f"{label}: no frame was reported")
-    h.check(all(f.kind == "none" for f in s.program.frames),
-            f"{label}: the default scene reported an intersection")
-
-
-def no_display(path, display, workdir, diagnostics=False):
+def no_display(path, display, workdir, diagnostics):
     env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "KOLVANTA_GLFW_ERRORS"):
         env.pop(name, None)
@@ -57,23 +51,12 @@ def no_display(path, display, workdir, diagnostics=False):
 
 def main(args):
     for program in ("kolvanta", "kolvanta-fs"):
-        w, h_, _ = v.BUILDS[program]
         path = h.program_path(args.build_dir, program)
         workdir = os.path.join(args.artifacts, program)
-
-        with h.Session(path, w, h_, os.path.join(workdir, "escape"),
-                       screen=v.SCREENS[program]) as s:
-            ends_cleanly(s, "Escape", s.escape())
-
-        with h.Session(path, w, h_, os.path.join(workdir, "close"),
-                       screen=v.SCREENS[program]) as s:
-            h.send_close_request(s.server, s.window)
-            ends_cleanly(s, "a close request", s.program.wait_exit(30))
-
         os.makedirs(workdir, exist_ok=True)
-        no_display(path, None, workdir)
-        no_display(path, h.unused_display(), workdir)
-        no_display(path, h.unused_display(), workdir, diagnostics=True)
+        for display, diagnostics in CASES:
+            no_display(path, h.unused_display() if display == "unused" else display, workdir,
+                       diagnostics)
 
 
 if __name__ == "__main__":

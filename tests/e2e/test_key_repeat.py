@@ -92,9 +92,7 @@ def main(args):
                 f"not switched off and restarted by the key repeat")
         s.screenshot("b-held")
 
-        status = s.escape()
-        h.check(status == 0, f"Escape gave exit status {status}")
-        h.check(s.program.stderr_own() == "", "the program wrote to stderr")
+        s.end("Escape", "kolvanta")
 
 
 if __name__ == "__main__":

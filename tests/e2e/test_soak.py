@@ -26,8 +26,7 @@ decimals, finite numbers, nothing else), the program must not end, and every
 second (--stall-seconds) must bring at least one new frame. The
 demonstration, which B switches on and off, also makes frames, so it does not
 disturb that check. At the end every key and button is released and Escape
-must end the program with exit status 0, with nothing of its own on stderr
-(the harness sets aside a sanitizer build's leak report about the GL driver).
+must end the program with exit status 0, with nothing on stderr.
 
 The stream comes from a random generator seeded with --seed (printed; a fixed
 value by default), so a failing run can be repeated with the same actions in
@@ -140,12 +139,11 @@ class Soak:
     """The random actions against one program."""
 
     def __init__(self, session, watcher, rng, width, height, clicks):
-        self.input, self.watcher, self.rng = session.input, watcher, rng
+        self.input, self.pointer = session.input, session.pointer
+        self.watcher, self.rng = watcher, rng
         self.width, self.height, self.clicks = width, height, clicks
-        self.max_step = min(width, height) // 2 - 20
         self.held_keys, self.held_buttons = [], set()
         self.position = [0, 0]  # where the motion sent should have put the program's pointer
-        self.centre = session.pointer.centre
         self.captured = None  # whether the program holds the pointer at its window's centre
         self.counts = collections.Counter()
         self.actions = [(self.tap, 6), (self.press, 3), (self.release, 3), (self.hold, 3),
@@ -199,31 +197,19 @@ class Soak:
         self.position[0] += dx
         self.position[1] += dy
 
-    def back_at_centre(self, timeout):
-        deadline = time.monotonic() + timeout
-        while self.input.pointer() != self.centre:
-            if time.monotonic() > deadline or self.watcher.failure:
-                return False
-            time.sleep(0.005)
-        return True
-
     def travel(self, dx, dy):
-        """Moves by (dx, dy) in steps that each stay inside the window from its
-        centre. After each step the program takes a frame and, if it holds the
-        pointer, brings it back to the centre, so that no motion is lost at
-        the screen's edge."""
-        steps = max(1, -(-max(abs(dx), abs(dy)) // self.max_step))
-        done_x = done_y = 0
-        for i in range(1, steps + 1):
-            x, y = dx * i // steps, dy * i // steps
-            self.move(x - done_x, y - done_y)
-            done_x, done_y = x, y
+        """Moves by (dx, dy) in the steps of the virtual pointer, which each
+        stay inside the window from its centre. After each step the program
+        takes a frame and, if it holds the pointer, brings it back to the
+        centre, so that no motion is lost at the screen's edge."""
+        for step in self.pointer.steps(dx, dy):
+            self.move(*step)
             self.watcher.wait_frames(2)
             if self.captured is None:  # the first motion shows whether it holds it
-                self.captured = self.back_at_centre(3.0)
+                self.captured = self.pointer.at_centre(3.0)
                 print(f"the program {'holds' if self.captured else 'does not hold'} the pointer")
             elif self.captured:
-                self.back_at_centre(1.0)
+                self.pointer.at_centre(1.0)
 
     def excursion(self):
         """Far outside the window past a random edge, and back."""
@@ -247,7 +233,7 @@ class Soak:
         start, so the pointer cannot reach the screen's edge wherever on the
         path the program brings it back to the centre, and no motion is lost."""
         args, x, y = [], 0, 0
-        half = self.max_step // 2
+        half = self.pointer.max_step // 2
         for _ in range(self.rng.randint(3, 12)):
             nx, ny = self.rng.randint(-half, half), self.rng.randint(-half, half)
             args += ["mousemove_relative", "--", nx - x, ny - y]
@@ -314,17 +300,7 @@ def soak(program, path, options, workdir):
               f"{watcher.per_window}")
         h.check(watcher.per_window, f"{program}: the soak ended before a full window")
 
-        s.input.key_down("Escape")
-        try:
-            status = prog.wait_exit(30)
-        except h.HarnessError as e:
-            raise h.TestFailure(f"{program}: Escape after the soak: {e}") from None
-        finally:
-            if s.server.reachable():
-                s.input.key_up("Escape")
-        h.check(status == 0, f"{program}: Escape after the soak gave exit status {status}")
-        h.check(prog.stderr_own() == "",
-                f"{program}: wrote on stderr: {prog.stderr_own()[-3000:]!r}")
+        s.end("Escape", f"{program} after the soak")
 
 
 def main(args, options):

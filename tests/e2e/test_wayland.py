@@ -14,9 +14,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import checks as c  # noqa: E402
 import harness as h  # noqa: E402
-import test_default_picture as picture  # noqa: E402
-import test_panels as panels  # noqa: E402
 import view as v  # noqa: E402
 
 
@@ -36,22 +35,14 @@ def run(args, program):
             else:
                 h.check(shot.width >= w and shot.height >= h_,
                         f"{program}: full-screen window only {shot.width}x{shot.height}")
-            image = shot.crop(*h.letterbox(shot.width, shot.height, w, h_))
+            image = shot.letterboxed(w, h_)
             label = f"{program} under weston ({shot.width}x{shot.height})"
-            picture.check_picture(image, image.width, image.height, label)
-            panels.check_start(image, image.width, image.height, label)
+            c.check_picture(image, image.width, image.height, label)
+            c.check_start(image, image.width, image.height, label)
 
             h.send_close_request(weston, window)
-            try:
-                status = prog.wait_exit(30)
-            except h.HarnessError as e:
-                raise h.TestFailure(f"{program}: a close request did not end it: {e}") from None
-            h.check(status == 0, f"{program}: a close request gave exit status {status}")
-            h.check(len(prog.frames) >= 10 and all(f.kind == "none" for f in prog.frames),
-                    f"{program}: expected only 'Nema preseka!' reports, got "
-                    f"{h.collapse(f.kind for f in prog.frames)}")
-            h.check(prog.stderr_own() == "", f"{program}: wrote to stderr "
-                                             f"{prog.stderr_own()[:200]!r}")
+            prog.ended(f"{program}, ended by a close request")
+            c.check_only_none(prog.frames, program, at_least=10)
 
 
 def main(args):

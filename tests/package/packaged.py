@@ -13,6 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import checks as c  # noqa: E402
 import harness as h  # noqa: E402
 
 # Program: its window's size, which is also the virtual screen's.
@@ -34,12 +35,6 @@ def runs_and_ends_on_escape(path, workdir, command=None):
     width, height = PROGRAMS[name]
     label = " ".join(command) if command else path
     with h.Session(path, width, height, workdir, command=command) as s:
-        status = s.escape()
-    frames = s.program.frames
-    h.check(status == 0, f"{label}: exit status {status} after Escape, expected 0")
-    stderr = s.program.stderr_own()
-    h.check(stderr == "", f"{label}: wrote to stderr: {stderr[:200]!r}")
-    h.check(len(frames) > 0, f"{label}: no frame was reported")
-    h.check(all(f.kind == "none" for f in frames),
-            f"{label}: the default scene reported an intersection")
-    print(f"{label}: {len(frames)} frames reported, exit status 0 on Escape")
+        s.end("Escape", label)
+    c.check_only_none(s.program.frames, label)
+    print(f"{label}: {len(s.program.frames)} frames reported, exit status 0 on Escape")

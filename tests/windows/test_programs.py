@@ -7,13 +7,14 @@ Each program runs on a 1280x1024 screen, larger than its window, twice:
    has no 1024x768 mode (Xvfb has only its own size, so under Wine here it
    keeps 1280x1024), covers the whole screen with the picture in the largest
    area of its own proportions, centred, black around it. The first picture
-   passes the pixel checks of tests/e2e/test_default_picture.py and the
-   start of tests/e2e/test_panels.py, read through that placement, and every
-   frame reports "Nema preseka!" with Windows' CR LF line ends. A click on
-   the handle of Q (the mouse moved by relative motion while the program
-   holds the hidden pointer at its window's centre, as GLFW's Win32 back end
-   does) selects Q; W x10 and E then give the reports of
-   tests/e2e/test_report.py's first steps and the colours of those results;
+   passes the pixel checks of the default picture and of the panels at start
+   (tests/e2e/checks.py), read through that placement, and every frame
+   reports "Nema preseka!" with Windows' CR LF line ends. A click on the
+   handle of Q (the mouse moved by relative motion while the program holds
+   the hidden pointer at its window's centre, as GLFW's Win32 back end does)
+   selects Q; W x10 and E then give the reports of the first steps of
+   checks.STEPS (those of tests/e2e/test_report.py) and the colours of those
+   results;
    Down x45 turns the picture edge-on and moves the upper ring's marker to
    90 degrees, Right x15 the lower one to 30, and Left held for 1.2 s turns
    it back by many steps (the key repeat of Windows arrives as further
@@ -35,11 +36,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 E2E = os.path.join(HERE, "..", "e2e")
 sys.path.insert(0, E2E)
 sys.path.insert(0, HERE)
+import checks as c  # noqa: E402
 import harness as h  # noqa: E402
-import test_default_picture as default_picture  # noqa: E402
-import test_desktop as desktop  # noqa: E402
-import test_panels as panels  # noqa: E402
-import test_report as report  # noqa: E402
 import view as v  # noqa: E402
 from wine import MESSAGE, Wine  # noqa: E402
 
@@ -51,24 +49,6 @@ def start(wine, program, workdir):
     exe = h.program_path(wine.build_dir, program + ".exe")
     return h.Session(exe, w, h_, workdir, console="file", screen=SCREEN,
                      command=wine.command(exe), crlf=True, runtime_lines=MESSAGE)
-
-
-def settled_frames(s, count=5):
-    """Frames drawn after the input sent so far has been handled."""
-    s.program.settle(8)
-    first = s.program.wait_frames(count)
-    return s.program.frames[first:]
-
-
-def check_colours(picture, w, h_, kind, label):
-    """The triangle's colours near A and B show the result `kind`."""
-    for weights in ((0.9, 0.05, 0.05), (0.05, 0.9, 0.05)):
-        expected = v.blend(weights, v.TRIANGLE_COLOURS[kind])
-        x, y = v.scene_pixel(v.inside((v.A, v.B, v.C), weights), w, h_)
-        got = picture.pixel(x, y)
-        h.check(h.colour_near(got, expected, 24),
-                f"{label}: triangle at weights {weights} should be about {expected} for the "
-                f"result {kind!r}, got {got}")
 
 
 def check_window(s, program, fullscreen):
@@ -87,89 +67,58 @@ def check_window(s, program, fullscreen):
     print(f"{program}: the full-screen window is {width}x{height}")
 
 
-def picture(s, name):
-    """The program's picture in the window, wherever and however large it
-    shows; with black checked around it."""
-    window = s.screenshot(name)
-    rect = h.letterbox(window.width, window.height, s.width, s.height)
-    desktop.check_black(window, rect, f"{s.program.name} {name}")
-    return window.crop(*rect)
-
-
-def describe(frame):
-    return frame.text.replace("\n", " | ")
-
-
 def first_session(wine, program, workdir, fullscreen):
     w, h_, clicks = v.BUILDS[program]
     with start(wine, program, workdir) as s:
         check_window(s, program, fullscreen)
 
         s.program.wait_frames(10)
-        image = picture(s, "default")
+        image = c.framed_picture(s, "default")
         iw, ih = image.width, image.height
-        default_picture.check_picture(image, iw, ih, program)
-        panels.check_start(image, iw, ih, f"{program} at start")
-        frames = s.program.frames
-        h.check(frames and all(f.kind == "none" for f in frames),
-                f"{program}: the default scene must report 'Nema preseka!' in every frame")
+        c.check_picture(image, iw, ih, program)
+        c.check_start(image, iw, ih, f"{program} at start")
+        c.check_only_none(s.program.frames, program)
 
-        # Q by its handle, then W x10 and E: report.STEPS 1 to 3.
-        for number, (what, action, expected) in enumerate(report.STEPS[:3], 1):
-            label = f"{program}, {what}"
+        # Q by its handle, then W x10 and E: the first three steps of the report.
+        for number, step in enumerate(c.STEPS[:3], 1):
+            label = f"{program}, {step[0]}"
+            c.do_step(s, step, clicks, label)
+            image = c.framed_picture(s, f"step{number}", label)
+            c.check_colours(image, image.width, image.height, step[2][0], label)
+            action = step[1]
             if action[0] == "click":
-                s.pointer.click(*clicks[action[1]])
-            else:
-                s.input.key(action[1], count=action[2])
-            latest = settled_frames(s)
-            wrong = [f for f in latest if not report.matches(f, expected)]
-            want = expected[2] or f"{expected[0]} at {expected[1]}"
-            h.check(not wrong, f"{label}: expected {want!r}, the report says "
-                               f"{describe(wrong[0]) if wrong else ''!r}")
-            image = picture(s, f"step{number}")
-            check_colours(image, image.width, image.height, expected[0], label)
-            if action[0] == "click":
-                desktop.check_selected(image, s, action[1], clicks[action[1]], label,
-                                       covered=action[1])
+                c.check_selected(image, s, action[1], clicks[action[1]], label,
+                                 covered=action[1])
 
         s.input.key("Down", count=45, delay_ms=20)
         s.program.settle()
-        image = picture(s, "down45")
-        panels.check_turned(image, image.width, image.height, f"{program} after Down x45")
+        image = c.framed_picture(s, "down45")
+        c.check_turned(image, image.width, image.height, f"{program} after Down x45")
         s.input.key("Right", count=15, delay_ms=20)
         s.program.settle()
-        image = picture(s, "right15")
+        image = c.framed_picture(s, "right15")
         for ring, angle in ((v.RING_X, 90), (v.RING_Y, 30)):
-            panels.check_marker(image, image.width, image.height, ring, angle,
-                                f"{program} after Right x15")
+            c.check_marker(image, image.width, image.height, ring, angle,
+                           f"{program} after Right x15")
         # Left held for 1.2 s: the server's key repeat (300 ms, then every
         # 40 ms) as further presses, about 22 steps back.
         h.set_keyboard_repeat(s.server, on=True, delay_ms=300, interval_ms=40)
         s.input.hold("Left", 1.2)
         s.program.settle()
-        image = picture(s, "left-held")
+        image = c.framed_picture(s, "left-held")
         lower = v.marker_angle(image, v.RING_Y, image.width, image.height)
         back = (30 - lower) % 360
         print(f"{program}: holding Left for 1.2 s turned the picture back by {back:.1f} degrees")
         h.check(12 <= back <= 180, f"{program}: holding Left for 1.2 s should turn the picture "
                                    f"back by many 2-degree steps, it turned by {back:.1f}")
 
-        s.input.key("Escape")
-        status = s.program.wait_exit(30)
-        h.check(status == 0, f"{program}: a tapped Escape gave exit status {status}")
-        h.check(s.program.stderr_text() == "", f"{program} wrote to stderr: "
-                                               f"{s.program.stderr_text()[:300]!r}")
+        s.end("Escape tapped", program)
 
 
 def second_session(wine, program, workdir):
     with start(wine, program, workdir) as s:
-        h.send_close_request(s.server, s.window)
-        status = s.program.wait_exit(30)
-        h.check(status == 0, f"{program}: a close request gave exit status {status}")
-        h.check(s.program.stderr_text() == "", f"{program} wrote to stderr after a close "
-                                               f"request: {s.program.stderr_text()[:300]!r}")
-        h.check(s.program.frames and all(f.kind == "none" for f in s.program.frames),
-                f"{program}: the default scene must report 'Nema preseka!' in every frame")
+        s.end("a close request", program)
+        c.check_only_none(s.program.frames, program)
 
 
 def main(args):

@@ -202,6 +202,24 @@ def check_turned(image, w, h_, label):
                 f"{label}: no edge-on triangle near pixel ({x:.0f}, {y:.0f}): {near}")
 
 
+def check_turned_about_y(image, w, h_, angle, label=None):
+    """The default triangle as turned about Y by `angle`: its corners'
+    colours where the turned corners are drawn, and black where B was drawn
+    before."""
+    label = label or f"turned by {angle}"
+    corners = (v.A, v.B, v.C)
+    for weights in ((0.8, 0.1, 0.1), (0.1, 0.8, 0.1), (0.1, 0.1, 0.8)):
+        x, y = v.scene_pixel(v.inside(corners, weights), w, h_, yangle=angle)
+        expected = v.blend(weights, v.TRIANGLE_COLOURS["none"])
+        got = image.pixel(x, y)
+        h.check(h.colour_near(got, expected, 30),
+                f"{label}: pixel ({x:.0f}, {y:.0f}) should be about {expected}, got {got}")
+    x, y = v.scene_pixel(v.inside(corners, (0.05, 0.9, 0.05)), w, h_)
+    h.check(max(image.pixel(x, y)) <= 10,
+            f"{label}: B's first place ({x:.0f}, {y:.0f}) should be black, got "
+            f"{image.pixel(x, y)}")
+
+
 def check_selected(image, s, selected, cursor, label, covered=None):
     """The handle `selected` is red and the others grey, and the arrow's tip
     stands at `cursor` (the program's pixels), in a picture of any size of

@@ -101,6 +101,14 @@ class ReportParser:
             self._fail("incomplete message at the end")
 
 
+def parse_report(text):
+    """Parses a complete report (the browser's #report, say) into Frames."""
+    parser = ReportParser()
+    frames = parser.feed(text)
+    parser.finish()
+    return frames
+
+
 def collapse(kinds):
     """Run-length form of a sequence: [(kind, count), ...]."""
     runs = []

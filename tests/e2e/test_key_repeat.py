@@ -20,27 +20,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import checks as c  # noqa: E402
 import harness as h  # noqa: E402
 import view as v  # noqa: E402
 
 W, H, CLICKS = v.BUILDS["kolvanta"]
-
-
-def check_turned(image, angle):
-    """The triangle as turned about Y by `angle`: its corners' colours where
-    the turned corners are drawn, and black where B was drawn before."""
-    corners = (v.A, v.B, v.C)
-    for weights in ((0.8, 0.1, 0.1), (0.1, 0.8, 0.1), (0.1, 0.1, 0.8)):
-        x, y = v.scene_pixel(v.inside(corners, weights), W, H, yangle=angle)
-        expected = v.blend(weights, v.TRIANGLE_COLOURS["none"])
-        got = image.pixel(x, y)
-        h.check(h.colour_near(got, expected, 30),
-                f"turned by {angle}: pixel ({x:.0f}, {y:.0f}) should be about {expected}, "
-                f"got {got}")
-    x, y = v.scene_pixel(v.inside(corners, (0.05, 0.9, 0.05)), W, H)
-    h.check(max(image.pixel(x, y)) <= 10,
-            f"turned by {angle}: B's first place ({x:.0f}, {y:.0f}) should be black, got "
-            f"{image.pixel(x, y)}")
 
 
 def main(args):
@@ -66,7 +50,7 @@ def main(args):
         steps = round(lower / 2)
         h.check(abs(lower - 2 * steps) <= 1.5,
                 f"the lower marker at {lower:.1f} degrees is not on a 2-degree step")
-        check_turned(image, 2 * steps)
+        c.check_turned_about_y(image, W, H, 2 * steps)
 
         # Q onto the corner C (the report does not depend on the turn).
         s.pointer.click(*CLICKS["Q"])

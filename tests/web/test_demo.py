@@ -1,9 +1,9 @@
 """The whole demonstration in the page (19 701 frames): where #history changes.
 
 B starts it. The desktop's demonstration test checks every frame of the
-desktop build against the geometry (tests/e2e/test_demo.py, whose model of
-the demonstration's reports this test takes); here the page's #history must
-show each change of the answer's kind at the same frame, counted from the
+desktop build against the geometry, with the model of the demonstration's
+reports in tests/e2e/demo_model.py, which this test takes too; here the
+page's #history must show each change of the answer's kind at the same frame, counted from the
 reset, as that model (and so the desktop build) gives, with that frame's
 message; and nothing else changes, before or after. The first piece fixes
 which frame holds the reset, as on the desktop.
@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import browser as b  # noqa: E402
 import harness as h  # noqa: E402
-import test_demo as desktop  # noqa: E402  (tests/e2e)
+import demo_model  # noqa: E402  (tests/e2e)
 
 
 def expected_changes(expected):
@@ -34,7 +34,7 @@ def expected_changes(expected):
 
 
 def main(args):
-    expected = desktop.expected_reports()
+    expected = demo_model.expected_reports()
     changes = expected_changes(expected)
     print("expected changes after the reset:", [(u, k) for u, k, _ in changes])
     with b.Page(args.build_dir, args.artifacts, window=(480, 400), scale=1, unpaced=True) as p:
@@ -69,7 +69,7 @@ def main(args):
                 f" expected {[(u, k) for u, k, _ in changes]}")
         for (frame, kind, text), (update, _, points) in zip(got, changes):
             report = b.message_frame(text)
-            h.check(report.kind == kind and desktop.close(report.points, points),
+            h.check(report.kind == kind and demo_model.close(report.points, points),
                     f"update {update} (frame {frame}): expected {kind} {points}, #history says "
                     f"{text!r}")
         state = p.state()

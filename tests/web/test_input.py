@@ -28,9 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import browser as b  # noqa: E402
 import harness as h  # noqa: E402
-import test_key_repeat  # noqa: E402  (tests/e2e)
-import test_panels  # noqa: E402  (tests/e2e)
-import test_report  # noqa: E402  (tests/e2e)
+import checks as c  # noqa: E402  (tests/e2e)
 import view as v  # noqa: E402  (tests/e2e)
 
 W, H, CLICKS = v.BUILDS["kolvanta"]
@@ -40,7 +38,7 @@ KEY_NAMES = {"w": "w", "e": "e", "d": "d", "s": "s"}
 def check_turns(p):
     p.key("ArrowDown", count=45)
     p.settle()
-    test_panels.check_turned(p.picture("down45"), W, H, "after Down x45, before any click")
+    c.check_turned(p.picture("down45"), W, H, "after Down x45, before any click")
     p.key("ArrowUp", count=45)
     p.settle()
 
@@ -51,7 +49,7 @@ def check_turns(p):
     h.check(lower is not None and abs(lower - 46) <= 1.5,
             f"Right held for a press and 22 repeats: the lower marker stands at {lower} "
             f"degrees, expected 46")
-    test_key_repeat.check_turned(image, 46)
+    c.check_turned_about_y(image, W, H, 46)
     p.hold("ArrowLeft", repeats=22)
     p.settle()
 
@@ -62,8 +60,8 @@ def check_clicks(p):
         p.settle()
         label = f"after one click at {CLICKS[name]}"
         image = p.picture(f"click-{name}")
-        test_panels.check_handles(image, W, H, name, label, covered=name)
-        test_panels.check_cursor(image, W, H, *CLICKS[name], label)
+        c.check_handles(image, W, H, name, label, covered=name)
+        c.check_cursor(image, W, H, *CLICKS[name], label)
 
 
 def check_report_steps(p):
@@ -71,7 +69,7 @@ def check_report_steps(p):
     kinds = ["none"]
     colours = {}
     before = p.picture()
-    for number, (what, action, expected) in enumerate(test_report.STEPS, 1):
+    for number, (what, action, expected, picture_check) in enumerate(c.STEPS, 1):
         label = f"step {number} ({what})"
         if action[0] == "click":
             p.click(*CLICKS[action[1]])
@@ -80,15 +78,15 @@ def check_report_steps(p):
         message = p.settle(6)
         frame = b.message_frame(message)
         want = expected[2] or f"{expected[0]} at {expected[1]}"
-        h.check(test_report.matches(frame, expected),
+        h.check(c.matches(frame, expected),
                 f"{label}: expected {want!r}, #report says {message!r}")
         kind, colour = p.js("var r = document.getElementById('report'); "
                             "return [r.dataset.kind, getComputedStyle(r).color];")
         h.check(kind == expected[0], f"{label}: #report's kind is {kind}, not {expected[0]}")
         colours[kind] = colour
-        test_report.check_colours(p.picture(f"step{number:02}"), expected[0], label)
-        if what == "W x10 on Q" and number > 2:
-            test_report.check_q_moved_up(before, p.picture())
+        c.check_colours(p.picture(f"step{number:02}"), W, H, expected[0], label)
+        if picture_check is not None:
+            picture_check(before, p.picture(), W, H, label)
         if kinds[-1] != expected[0]:
             kinds.append(expected[0])
     h.check(len(set(colours.values())) == 3, f"#report's colours by kind: {colours}")
@@ -149,7 +147,7 @@ def check_start_again(p):
     h.check(hidden, "the ended state still shows in the new run")
     p.key("ArrowDown", count=45)  # the keys reach the new run
     p.settle()
-    test_panels.check_turned(p.picture("again-down45"), W, H, "the new run after Down x45")
+    c.check_turned(p.picture("again-down45"), W, H, "the new run after Down x45")
 
 
 def main(args):

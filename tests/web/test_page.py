@@ -25,8 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import browser as b  # noqa: E402
 import harness as h  # noqa: E402
-import test_default_picture  # noqa: E402  (tests/e2e)
-import test_panels  # noqa: E402  (tests/e2e)
+import checks as c  # noqa: E402  (tests/e2e)
 
 W, H = b.OWN
 LIMIT = 1024 * 1024  # bytes
@@ -135,7 +134,7 @@ def check_full_screen(p):
                 for buffer, css in zip(state["buffer"], (width, height))),
             f"full screen: drawing buffer {state['buffer']} for {width}x{height} CSS pixels")
     h.check(state["focused"], "full screen: the picture does not have the keyboard focus")
-    test_default_picture.check_picture(p.picture("full-screen"), W, H, "full screen")
+    c.check_picture(p.picture("full-screen"), W, H, "full screen")
     p.driver.execute_async_script(
         "var done = arguments[0]; document.exitFullscreen().then(() => done(), () => done());")
     h.check(p.js("return document.fullscreenElement;") is None, "full screen did not end")
@@ -149,8 +148,8 @@ def main(args):
         p.wait_frames(5)
         check_canvas(p)
         image = p.picture("default")
-        test_default_picture.check_picture(image, W, H, "the default picture")
-        test_panels.check_start(image, W, H, "the default picture")
+        c.check_picture(image, W, H, "the default picture")
+        c.check_start(image, W, H, "the default picture")
         check_report(p)
         check_api(p)
         check_no_scrolling(p)

@@ -68,6 +68,9 @@ struct Layer {
 
     bool focused = false;           // the window has the keyboard focus
     bool focusedBeforePoll = false; // it had it when the current poll began
+    // The focus came with a mouse button down (a click on the title bar's
+    // buttons, say): the pointer is taken only once the button is up.
+    bool captureWaits = false;
     // The pointer's base is not to be trusted: the focus, the cursor mode or
     // the window's size changed, and GLFW 3 may have moved the pointer. No
     // motion counts until Settle has taken a new base.
@@ -86,6 +89,24 @@ void MarkUnsettled() {
     layer.unsettled = true;
     ++layer.changes;
 }
+
+// Whether a mouse button is down, wherever the pointer is. On X11 a click on
+// the window manager's frame gives the window the focus while the button is
+// still down. On Windows GLFW 3 itself waits for the end of such a click.
+bool ButtonHeld() {
+#ifdef _WIN32
+    return false;
+#else
+    Window root, child;
+    int rootX, rootY, x, y;
+    unsigned int mask = 0;
+    XQueryPointer(glfwGetX11Display(), glfwGetX11Window(layer.window), &root, &child, &rootX,
+                  &rootY, &x, &y, &mask);
+    return (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+#endif
+}
+
+void ApplyCursorMode();
 
 // --- Events in -----------------------------------------------------------------------
 // GLFW 3's callbacks, each turning one event into its version-2 form for the
@@ -116,9 +137,17 @@ void OnCursorPos(GLFWwindow*, double rawX, double rawY) {
 
 // Taking the focus, GLFW 3 takes the pointer (to the window's centre);
 // losing it, it gives the pointer back (where it was taken). Either moves it.
+// A click that gives the focus must end where it began, or the window
+// manager drops it (the maximise button does nothing): GLFW 3 has just taken
+// the pointer to the window's centre, so it gets it back until the button is
+// up (glfwSwapBuffers).
 void OnFocus(GLFWwindow*, int hasFocus) {
     layer.focused = hasFocus == GLFW_TRUE;
     MarkUnsettled();
+    if (!layer.focused || !layer.cursorDisabled || layer.captureWaits || !ButtonHeld())
+        return;
+    layer.captureWaits = true;
+    ApplyCursorMode();
 }
 
 // A click reaches the program only while the window has the focus, and not
@@ -157,12 +186,13 @@ void ApplyViewport() {
     layer.viewportStale = false;
 }
 
-// Hides and holds the cursor, or gives it back.
+// Hides and holds the cursor, or gives it back (also while a click that gave
+// the focus lasts).
 void ApplyCursorMode() {
     if (layer.window == nullptr)
         return;
-    glfwSetInputMode(layer.window, GLFW_CURSOR,
-                     layer.cursorDisabled ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
+    const bool hold = layer.cursorDisabled && !layer.captureWaits;
+    glfwSetInputMode(layer.window, GLFW_CURSOR, hold ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
     MarkUnsettled();
 }
 
@@ -394,6 +424,11 @@ int glfwGetWindowParam(int param) {
 void glfwSwapBuffers() {
     layer.focusedBeforePoll = layer.focused;
     ::glfwPollEvents();
+    // The click that gave the focus is over: the window takes the pointer.
+    if (layer.window != nullptr && layer.captureWaits && layer.focused && !ButtonHeld()) {
+        layer.captureWaits = false;
+        ApplyCursorMode();
+    }
     if (layer.window != nullptr && layer.unsettled)
         Settle();
     if (layer.window != nullptr && ::glfwWindowShouldClose(layer.window)) {
@@ -415,6 +450,7 @@ void glfwEnable(int token) {
         layer.keyRepeat = true;
     } else if (token == V2MouseCursor) {
         layer.cursorDisabled = false;
+        layer.captureWaits = false;
         ApplyCursorMode();
     }
 }

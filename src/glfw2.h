@@ -33,7 +33,9 @@
 //    full-screen window stays on the screen (it is not iconified): the position
 //    stays where it stood and mouse buttons are not delivered (nor is the
 //    click that gives the focus back); with the focus back it goes on from
-//    there.
+//    there. A click that gives the window the focus (on the window
+//    manager's title bar, say) ends where it began: the pointer is taken
+//    only once its button is up.
 //  - The program draws for the size it opened the window with, in its own
 //    pixels. Where the window manager or the screen gives the window another
 //    size (maximised, resized, a full-screen mode the screen does not have),

@@ -487,8 +487,17 @@ class Input:
     def move_absolute(self, x, y):
         self.xdotool("mousemove", x, y)
 
-    def click(self, button=1):
-        self.xdotool("click", button)
+    def click(self, button=1, hold=None):
+        """A click; with `hold`, the button stays down that many seconds, as
+        a person's finger does (xdotool's own click is a few milliseconds)."""
+        if hold is None:
+            self.xdotool("click", button)
+            return
+        self.xdotool("mousedown", button)
+        try:
+            time.sleep(hold)
+        finally:
+            self.xdotool("mouseup", button)
 
     def pointer(self):
         """The server's pointer position (x, y) on the screen."""

@@ -45,7 +45,15 @@ constexpr int V2KeyRepeat = glfw2::GLFW_KEY_REPEAT;
 } // namespace
 
 #include <GLFW/glfw3.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 #endif
@@ -228,6 +236,21 @@ void Settle() {
     layer.unsettled = false;
 }
 
+// GLFW 3 loads XInput for game controllers when it starts and unloads it in
+// glfwTerminate. Wine's XInput leaves a thread running that then executes the
+// unloaded code: the program crashed at its end, now and then, after its
+// last frame ("Unhandled page fault" at an address inside xinput1_4.dll). So
+// whichever XInput GLFW loaded stays loaded until the process ends.
+void KeepXInputLoaded() {
+#ifdef _WIN32
+    for (const wchar_t* name : {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll",
+                                L"xinput1_2.dll", L"xinput1_1.dll"}) {
+        HMODULE module;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, name, &module);
+    }
+#endif
+}
+
 // Diagnostics for the tests: GLFW's own error code and text, on stderr.
 void OnError(int code, const char* description) {
     std::fprintf(stderr, "GLFW error 0x%05X: %s\n", static_cast<unsigned>(code), description);
@@ -339,7 +362,10 @@ int glfwInit() {
     const char* diagnostics = std::getenv("KOLVANTA_GLFW_ERRORS");
     if (diagnostics != nullptr && *diagnostics != '\0')
         ::glfwSetErrorCallback(OnError);
-    return ::glfwInit() == GLFW_TRUE ? 1 : 0;
+    if (::glfwInit() != GLFW_TRUE)
+        return 0;
+    KeepXInputLoaded();
+    return 1;
 }
 
 void glfwTerminate() {

@@ -130,10 +130,13 @@ void OnKey(GLFWwindow*, int key3, int, int action3, int) {
     layer.keyCallback(key, action);
 }
 
-// Only the mouse's own motion, while the window has the focus, moves the
-// position; anything else waits for the new base that Settle takes.
+// Only the mouse's own motion, while the window has the focus and holds the
+// pointer, moves the position; anything else waits for the new base that
+// Settle takes. While a click that gave the focus lasts, the pointer is free
+// and its place in the window changes as the window manager moves or resizes
+// the window (a click on the maximise button): none of that is motion.
 void OnCursorPos(GLFWwindow*, double rawX, double rawY) {
-    if (!layer.focused || layer.unsettled)
+    if (!layer.focused || layer.unsettled || layer.captureWaits)
         return;
     glfw2::detail::VirtualCursor& cursor = layer.cursor;
     const int oldX = cursor.X(), oldY = cursor.Y();

@@ -161,6 +161,11 @@ void OnFocus(GLFWwindow*, int hasFocus) {
     ApplyCursorMode();
 }
 
+// GLFW 3 reports the pointer's place in the window when it enters or leaves
+// it (a grab that starts or ends, the window moved or resized under it), not
+// a motion: the position waits for a new base.
+void OnCursorEnter(GLFWwindow*, int) { MarkUnsettled(); }
+
 // A click reaches the program only while the window has the focus, and not
 // the click that gives it the focus back.
 void OnMouseButton(GLFWwindow*, int button, int action3, int) {
@@ -407,6 +412,7 @@ int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebi
     ::glfwSetCursorPosCallback(window, OnCursorPos);
     ::glfwSetMouseButtonCallback(window, OnMouseButton);
     ::glfwSetWindowFocusCallback(window, OnFocus);
+    ::glfwSetCursorEnterCallback(window, OnCursorEnter);
     ::glfwSetWindowSizeCallback(window, OnWindowSize);
     ::glfwSetFramebufferSizeCallback(window, OnFramebufferSize);
     // A key pressed and released between two queries still reads as down once.

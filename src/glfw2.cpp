@@ -16,9 +16,10 @@
 // arrive later than its own record of them, so they would count as motion of
 // the mouse: from wherever the pointer stood at start to the centre, say.
 // So after every change of the focus, of the cursor mode or of the window's
-// size (which moves the centre) the layer waits, inside the swap, until the
-// X server has carried out every such move and their events have been read
-// (XSync and a second poll), counting none of them, and takes a new base.
+// size or place (which move the centre, or the pointer's place in the
+// window) the layer waits, inside the swap, until the X server has carried
+// out every such move and their events have been read (XSync and a second
+// poll), counting none of them, and takes a new base.
 // Between those changes only the mouse moves the position. On Windows GLFW
 // records its own moves at once; there the second poll simply finds nothing.
 #include "glfw2.h"
@@ -183,6 +184,10 @@ void OnWindowSize(GLFWwindow*, int width, int height) {
     MarkUnsettled();
 }
 
+// A move of the window moves the pointer's place in it, though the pointer
+// stands still: no motion either.
+void OnWindowPos(GLFWwindow*, int, int) { MarkUnsettled(); }
+
 void OnFramebufferSize(GLFWwindow*, int width, int height) {
     if (width <= 0 || height <= 0)
         return;
@@ -212,6 +217,38 @@ void ApplyCursorMode() {
     MarkUnsettled();
 }
 
+#ifndef _WIN32
+// GLFW 3 on X11 measures the held pointer's motion from the last place in
+// the window that a motion event reported, and after each poll puts the
+// pointer back at the window's centre unless that last place is the centre
+// already. When the window moves under a pointer that stands still, no
+// event reports the pointer's new place in the window: a window manager
+// that maximises the window just after GLFW 3 has centred the pointer in it
+// leaves the pointer off the new centre while GLFW 3 still believes it
+// there, and the first motion afterwards jumps by the window's move. So
+// while the position settles, the layer sends the window a motion event
+// with the pointer's true place in it, which reaches GLFW 3 after every
+// event that the X server sent before; GLFW 3 takes it as its last place
+// (and the step to it as motion, which counts for nothing while unsettled)
+// and so centres the pointer again where needed.
+void SendPointerPlace() {
+    Display* display = glfwGetX11Display();
+    const Window handle = glfwGetX11Window(layer.window);
+    XEvent event{};
+    XMotionEvent& motion = event.xmotion;
+    unsigned int buttons;
+    if (!XQueryPointer(display, handle, &motion.root, &motion.subwindow, &motion.x_root,
+                       &motion.y_root, &motion.x, &motion.y, &buttons))
+        return; // the pointer is on another screen
+    motion.type = MotionNotify;
+    motion.window = handle;
+    motion.state = buttons;
+    motion.time = CurrentTime;
+    motion.same_screen = True;
+    XSendEvent(display, handle, False, NoEventMask, &event);
+}
+#endif
+
 // How many times Settle looks again when a poll brought further changes. A
 // start without a window manager brings three in a row (focus in, out, in),
 // each answered by GLFW 3 with a move of the pointer; four rounds see such a
@@ -230,6 +267,7 @@ void Settle() {
     for (int round = 0; round < SettleRounds; ++round) {
         const unsigned seen = layer.changes;
 #ifndef _WIN32
+        SendPointerPlace();
         XSync(glfwGetX11Display(), False);
 #endif
         ::glfwPollEvents();
@@ -414,6 +452,7 @@ int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebi
     ::glfwSetWindowFocusCallback(window, OnFocus);
     ::glfwSetCursorEnterCallback(window, OnCursorEnter);
     ::glfwSetWindowSizeCallback(window, OnWindowSize);
+    ::glfwSetWindowPosCallback(window, OnWindowPos);
     ::glfwSetFramebufferSizeCallback(window, OnFramebufferSize);
     // A key pressed and released between two queries still reads as down once.
     ::glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_TRUE);

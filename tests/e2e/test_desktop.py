@@ -85,14 +85,16 @@ def wait_focus_back(s, how):
 def maximise_button(s, other, label):
     """Clicks the title bar's maximise button (openbox's default layout:
     icon, title, iconify, maximise, close, 16 pixels apart, at the right
-    end), with the focus given to xcalc first; waits for the window's size to
-    change and returns its new rectangle."""
+    end), with the focus given to xcalc first, and held down as a person
+    does (the press gives the program the focus, and it must not take the
+    pointer away before the release); waits for the window's size to change
+    and returns its new rectangle."""
     before = h.window_rect(s.server, s.window)
     extents = h.frame_extents(s.server, s.window)
     h.check(extents is not None and extents[2] > 0, f"{label}: the window has no title bar")
     other.take_focus()
     s.input.move_absolute(before[0] + before[2] - 27, before[1] - extents[2] // 2)
-    s.input.click()
+    s.input.click(hold=0.15)
     rect = h.wait_until(lambda: (lambda r: r if r[2:] != before[2:] else None)(
         h.window_rect(s.server, s.window)), 10, f"the window to change its size ({label})")
     wait_focus_back(s, f"after the click on the maximise button ({label})")

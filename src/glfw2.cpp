@@ -58,6 +58,10 @@ constexpr int V2KeyRepeat = glfw2::GLFW_KEY_REPEAT;
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 #endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace {
 
@@ -297,6 +301,28 @@ void KeepXInputLoaded() {
 #endif
 }
 
+// In a build with AddressSanitizer the leak check runs after the process
+// has ended, and names each leak by the libraries on its allocation stack.
+// The GL driver keeps a few blocks in its own globals for as long as it is
+// loaded; GLFW 3 unloads it in glfwTerminate (closing the display), so those
+// blocks look leaked, and their stacks end at addresses that no loaded
+// library holds any more, which no suppression can name. So such a build
+// keeps every library that is loaded when the window layer ends loaded until
+// the process ends, and the leak check names the driver's frames
+// (tests/lsan.supp suppresses its blocks by the driver's name, nothing else).
+void KeepLibrariesLoaded() {
+#if defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            // RTLD_NOLOAD only marks a library that is already loaded.
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 // Diagnostics for the tests: GLFW's own error code and text, on stderr.
 void OnError(int code, const char* description) {
     std::fprintf(stderr, "GLFW error 0x%05X: %s\n", static_cast<unsigned>(code), description);
@@ -415,6 +441,7 @@ int glfwInit() {
 }
 
 void glfwTerminate() {
+    KeepLibrariesLoaded();
     ::glfwTerminate();
     layer = Layer{};
 }

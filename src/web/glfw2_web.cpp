@@ -45,6 +45,31 @@ namespace {
 
 using namespace glfw2;
 
+// --- The events from kolvanta_web.js ------------------------------------------------
+// kolvanta_next_event returns an event's type, or 0 when none waits, and
+// fills two arrays: ints and doubles, indexed as below. kolvanta_web.js
+// names the same numbers (KolvantaWeb.event, .ints, .doubles): keep the two
+// sides in step.
+enum EventType { NoEvent = 0, KeyEvent = 1, MoveEvent = 2, ButtonEvent = 3 };
+enum EventInt {
+    ActionInt = 0, // 1 press, 0 release (key and button events)
+    DetailInt = 1, // a key's repeat flag, or a button's DOM number
+    IntCount = 2
+};
+enum EventDouble {
+    XDouble = 0,      // CSS pixels from the canvas's left edge
+    YDouble = 1,      // CSS pixels from the canvas's top edge
+    WidthDouble = 2,  // the canvas's width on the page, CSS pixels
+    HeightDouble = 3, // the canvas's height on the page, CSS pixels
+    DoubleCount = 4
+};
+
+// Version-2 code of the key left of Z on ISO keyboards (the DOM's
+// IntlBackslash): GLFW's number of its second non-US key (GLFW_KEY_WORLD_2),
+// which the desktop layer passes on unchanged, as it does every printable key.
+constexpr int KeyIntlBackslash = 162;
+
+// --- The layer's state ---------------------------------------------------------------
 bool open = false;      // the canvas is the program's window
 int fsaaSamples = 0;    // multisample samples asked for the next window
 bool keyRepeat = false; // deliver the browser's key repeats as presses
@@ -92,8 +117,8 @@ void OnKey(const char* code, int action, bool repeat) {
 }
 
 void OnMove(const double* place) {
-    const int x = web::ProgramPixel(place[0], place[2], ownWidth);
-    const int y = web::ProgramPixel(place[1], place[3], ownHeight);
+    const int x = web::ProgramPixel(place[XDouble], place[WidthDouble], ownWidth);
+    const int y = web::ProgramPixel(place[YDouble], place[HeightDouble], ownHeight);
     if (x == cursorX && y == cursorY)
         return;
     cursorX = x;
@@ -110,19 +135,20 @@ void OnButton(int button, int action, const double* place) {
 }
 
 void PollEvents() {
-    int ints[2];
-    double doubles[4];
+    int ints[IntCount];
+    double doubles[DoubleCount];
     char code[32];
     for (;;) {
         const int type = kolvanta_next_event(ints, doubles, code, sizeof code);
-        if (type == 0 || !open)
+        if (type == NoEvent || !open)
             return;
-        if (type == 1)
-            OnKey(code, ints[0] != 0 ? GLFW_PRESS : GLFW_RELEASE, ints[1] != 0);
-        else if (type == 2)
+        const int action = ints[ActionInt] != 0 ? GLFW_PRESS : GLFW_RELEASE;
+        if (type == KeyEvent)
+            OnKey(code, action, ints[DetailInt] != 0);
+        else if (type == MoveEvent)
             OnMove(doubles);
-        else if (type == 3)
-            OnButton(ints[1], ints[0] != 0 ? GLFW_PRESS : GLFW_RELEASE, doubles);
+        else if (type == ButtonEvent)
+            OnButton(ints[DetailInt], action, doubles);
     }
 }
 
@@ -155,7 +181,7 @@ int KeyFromDomCode(const char* code) {
         {"Backslash", '\\'},
         {"BracketRight", ']'},
         {"Backquote", '`'},
-        {"IntlBackslash", 162},
+        {"IntlBackslash", KeyIntlBackslash},
     };
     if (code == nullptr)
         return -1;

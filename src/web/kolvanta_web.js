@@ -123,10 +123,10 @@ mergeInto(LibraryManager.library, {
       K.gl = null;
       K.capacity = 0;
     }
-    KolvantaWeb.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2]); });
-    KolvantaWeb.listeners = [];
-    KolvantaWeb.queue = [];
-    KolvantaWeb.held = {};
+    K.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2]); });
+    K.listeners = [];
+    K.queue = [];
+    K.held = {};
   },
 
   kolvanta_set_title: function(title) {

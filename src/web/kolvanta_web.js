@@ -20,6 +20,10 @@ mergeInto(LibraryManager.library, {
     queue: [],         // input events not yet taken by the program
     listeners: [],     // [target, type, handler] to remove at the end
     held: {},          // DOM codes of the keys down (as keys), released when focus goes
+    // A vertex of a batch: x y z w r g b a, floats. gl1web::Vertex has this
+    // layout (gl1_webgl.cpp checks it).
+    vertexBytes: 32,   // bytes a vertex
+    colourOffset: 16,  // bytes from a vertex's start to its colour
 
     // The input events that kolvanta_next_event hands the window layer:
     // their types, and the places of their fields in its two arrays.
@@ -188,14 +192,14 @@ mergeInto(LibraryManager.library, {
   kolvanta_gl_draw: function(lines, vertices, count) {
     var K = KolvantaWeb, gl = K.gl;
     if (!gl || count <= 0) return;
-    var bytes = count * 32; // x y z w r g b a, floats
+    var bytes = count * K.vertexBytes;
     if (bytes > K.capacity) {
       K.capacity = Math.max(bytes, 2 * K.capacity, 65536);
       gl.bufferData(gl.ARRAY_BUFFER, K.capacity, gl.STREAM_DRAW);
     }
     gl.bufferSubData(gl.ARRAY_BUFFER, 0, HEAPU8.subarray(vertices, vertices + bytes));
-    gl.vertexAttribPointer(0, 4, gl.FLOAT, false, 32, 0);
-    gl.vertexAttribPointer(1, 4, gl.FLOAT, false, 32, 16);
+    gl.vertexAttribPointer(0, 4, gl.FLOAT, false, K.vertexBytes, 0);
+    gl.vertexAttribPointer(1, 4, gl.FLOAT, false, K.vertexBytes, K.colourOffset);
     gl.drawArrays(lines ? gl.LINES : gl.TRIANGLES, 0, count);
   },
 

@@ -12,6 +12,8 @@
 #include "Point.h"
 #include "matrica.h"
 
+#include <cstdio>
+
 // --- Build constants --------------------------------------------------------
 // The two deliverables differ only here: kolvanta opens an 800x600 window,
 // kolvanta-fs (built with KOLVANTA_FULLSCREEN) takes a 1024x768 screen.
@@ -84,6 +86,15 @@ extern int StatusPreseka;     // last result: 0 none, 1 point, 2 piece
 extern int DemoOn;            // nonzero while the demonstration runs
 extern int DemoCount;         // updates made in the current demonstration phase
 extern unsigned int DemoStep; // demonstration phase, 0..6; 7 means finished
+
+// --- The frame's scene and report: module Kolvanta ------------------------------------
+// The frame loop (main) calls them in every frame; the benchmarks call them
+// to measure the same work.
+// The triangle, filled and coloured by the last result, its white outline and
+// the white segment, from the display copies.
+void DrawScene();
+// The message of the last result (StatusPreseka, T1, T2), in Serbian, to out.
+void PrintReport(std::FILE* out);
 
 // --- Scene state: module seminarski ------------------------------------------------
 extern Point* Links[5];          // editable points, by Index: A, B, C, R, Q

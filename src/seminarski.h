@@ -38,8 +38,24 @@ constexpr double DegreeFactor = Pi / 180;
 // shows a little less at the overlay's depth, 27 tan 15 degrees = 7.235, so a
 // click selects a point up to 0.065 units (about 4 pixels at the window's
 // edges, none at its centre) farther out than where it is drawn; the
-// handles' hit radius, 0.4, is twice their drawn radius and covers that.
+// handles' hit radius is twice their drawn radius and covers that.
 constexpr double PointerHalfSpan = 7.3;
+
+// Overlay units: the drawn radius of a handle or a marker, and the distance
+// from a handle's centre within which a click selects it.
+constexpr double HandleRadius = 0.2;
+constexpr double HandleHitRadius = 2 * HandleRadius;
+
+// Every vertex goes to GL with this w, so GL sees a tenth of our coordinates
+// (see Vertex in seminarski.cpp).
+constexpr double VertexW = 10;
+
+// The panels' two greys, on SetColor's 0..255 scale for each of red, green
+// and blue: the dark one of the handles, rims, rings and the pictogram, the
+// mid one of the panels' backgrounds, the pictogram's inner triangle and the
+// cursor's far corners.
+constexpr int DarkGrey = 66;
+constexpr int MidGrey = 122;
 
 // --- Vector algebra ----------------------------------------------------------
 // All five take their points by value and return by value. Arithmetic is in

@@ -51,6 +51,9 @@ double fxangle = xangle;          // degrees, never wrapped
 double fyangle = yangle;          // degrees, never wrapped
 Point Cursor(0, 0, Camera.z);     // drawn cursor; x, y follow the mouse
 
+// The handle of each point of Links, in the same order (by Index).
+const Point* Handles[5] = {&H1, &H2, &H3, &H4, &H5};
+
 void SetupLinks() {
     Links[0] = &A;
     Links[1] = &B;
@@ -726,11 +729,8 @@ void DrawFunctionCircle(Point p, bool selected) {
 // The left panel: the point picker on a pictogram of the triangle and the
 // segment, drawn around the handles.
 void DrawMenu1() {
-    DrawFunctionCircle(H1, Index == 0);
-    DrawFunctionCircle(H2, Index == 1);
-    DrawFunctionCircle(H3, Index == 2);
-    DrawFunctionCircle(H4, Index == 3);
-    DrawFunctionCircle(H5, Index == 4);
+    for (int i = 0; i < 5; i++)
+        DrawFunctionCircle(*Handles[i], Index == i);
 
     // The bar of the segment, 0.05 high, from the handle of Q to the handle
     // of R.
@@ -936,9 +936,8 @@ void MouseClickHandler(int button, int action) {
 // Selects the point whose handle lies within HandleHitRadius of the click,
 // if any.
 void LeftMouseClick(int x, int y) {
-    const Point* handles[5] = {&H1, &H2, &H3, &H4, &H5};
     for (int i = 0; i < 5; i++) {
-        if (IsPointInCircle(PointFromWindow(x, y), *handles[i], HandleHitRadius)) {
+        if (IsPointInCircle(PointFromWindow(x, y), *Handles[i], HandleHitRadius)) {
             Index = i;
             break;
         }

@@ -114,6 +114,7 @@ void PrintReport(std::FILE* out);
 
 // --- Scene state: module seminarski ------------------------------------------------
 extern Point* Links[5];          // editable points, by Index: A, B, C, R, Q
+extern const Point* Handles[5];  // their picker handles, by Index: H1 .. H5
 extern Point Camera;             // eye of the view; its z is also the overlay depth
 extern Point H1, H2, H3, H4, H5; // picker handles of A, B, C, R, Q (overlay units)
 extern Point H6, HR6, H6x;       // yangle: reference point, marker, ring centre

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 using namespace glfw2;
 
@@ -860,6 +861,24 @@ void Demo() {
 // Callbacks run inside the buffer swap at the end of a frame (and the
 // position callback once at registration), never in the middle of a frame.
 
+namespace {
+
+// A key that moves the selected point: the coordinate it changes and by how
+// much, in scene units.
+struct MoveKey {
+    int key;             // version-2 code: the key's uppercase letter
+    double Point::*axis; // coordinate of Links[Index] that changes
+    double step;         // added to it at each press
+};
+
+constexpr MoveKey MoveKeys[6] = {
+    {'Q', &Point::x, 0.1}, {'A', &Point::x, -0.1}, // along x
+    {'W', &Point::y, 0.1}, {'S', &Point::y, -0.1}, // along y, up / down in the picture
+    {'E', &Point::z, 0.1}, {'D', &Point::z, -0.1}, // along z, towards you / away
+};
+
+} // namespace
+
 void SetupControls() {
     SetupLinks();
     glfwSetKeyCallback(KeypressHandler);
@@ -874,7 +893,6 @@ void SetupControls() {
 void KeypressHandler(int key, int action) {
     if (action != GLFW_PRESS)
         return;
-    Point* p = Links[Index];
     switch (key) {
     case GLFW_KEY_UP:
         ChangeAngle(&xangle, -2);
@@ -888,31 +906,18 @@ void KeypressHandler(int key, int action) {
     case GLFW_KEY_RIGHT:
         ChangeAngle(&yangle, 2);
         break;
-    case 'Q':
-        p->x += 0.1;
-        break;
-    case 'A':
-        p->x -= 0.1;
-        break;
-    case 'W':
-        p->y += 0.1;
-        break;
-    case 'S':
-        p->y -= 0.1;
-        break;
-    case 'E':
-        p->z += 0.1;
-        break;
-    case 'D':
-        p->z -= 0.1;
-        break;
     case 'B':
         DemoOn = DemoOn == 0 ? 1 : 0;
         DemoCount = 0;
         DemoStep = 0;
         break;
-    default:
-        return;
+    default: {
+        const MoveKey* move = std::find_if(std::begin(MoveKeys), std::end(MoveKeys),
+                                           [key](const MoveKey& m) { return m.key == key; });
+        if (move == std::end(MoveKeys))
+            return;
+        Links[Index]->*move->axis += move->step;
+    }
     }
     RefreshSystem();
 }

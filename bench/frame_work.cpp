@@ -78,7 +78,8 @@ void BM_DemoStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoStep);
 
-// Stages 3, 5 and 7 of a frame, with the report printed as main prints it.
+// Stages 3, 5 and 7 of a frame, with the report printed by main's own
+// PrintReport.
 void BM_Frame(benchmark::State& state) {
     std::FILE* out = std::fopen("/dev/null", "w");
     if (out == nullptr) {
@@ -92,13 +93,7 @@ void BM_Frame(benchmark::State& state) {
     DemoOn = demo ? 1 : 0;
     for (auto _ : state) {
         StatusPreseka = Kolvanta(A, B, C, Q, R, &T1, &T2);
-        if (StatusPreseka == 0)
-            std::fprintf(out, "Nema preseka!\n");
-        else if (StatusPreseka == 1)
-            std::fprintf(out, "Presek je tacka:\n(%f, %f, %f)\n", T1.x, T1.y, T1.z);
-        else if (StatusPreseka == 2)
-            std::fprintf(out, "Presek je duz:\n(%f, %f, %f) -> (%f, %f, %f)\n", T1.x, T1.y, T1.z,
-                         T2.x, T2.y, T2.z);
+        PrintReport(out);
         RefreshSystem();
         if (demo)
             NextDemoStep();

@@ -11,7 +11,8 @@
 // point, Q/A W/S E/D move it by 0.1, B runs the demonstration, Escape ends.
 //
 // This file holds the scene points with their display copies and results,
-// and main with the frame loop; everything else is in seminarski.cpp.
+// the frame's scene and report, and main with the frame loop; everything
+// else is in seminarski.cpp.
 #include "seminarski.h"
 
 #include <GL/gl.h>
@@ -57,6 +58,44 @@ static const double Colors[3][2][3] = {
     {{255, 0, 0}, {255, 127, 0}}, // 2: red, orange
 };
 
+// --- The frame's scene and report ----------------------------------------------------
+
+void DrawScene() {
+    const double(*color)[3] = Colors[StatusPreseka];
+    BeginDraw(GL_POLYGON);
+    SetColor(color[0][0], color[0][1], color[0][2]);
+    Vertex(AR);
+    SetColor(color[1][0], color[1][1], color[1][2]);
+    Vertex(BR);
+    SetColor(255, 255, 255);
+    Vertex(CR);
+    EndDraw();
+
+    SetColor(255, 255, 255);
+    BeginDraw(GL_LINE_LOOP);
+    Vertex(AR);
+    Vertex(BR);
+    Vertex(CR);
+    EndDraw();
+
+    BeginDraw(GL_LINES);
+    Vertex(QR);
+    Vertex(RR);
+    EndDraw();
+}
+
+void PrintReport(std::FILE* out) {
+    if (StatusPreseka == 0)
+        std::fprintf(out, "Nema preseka!\n");
+    else if (StatusPreseka == 1)
+        std::fprintf(out, "Presek je tacka:\n(%f, %f, %f)\n", T1.x, T1.y, T1.z);
+    else if (StatusPreseka == 2)
+        std::fprintf(out, "Presek je duz:\n(%f, %f, %f) -> (%f, %f, %f)\n", T1.x, T1.y, T1.z, T2.x,
+                     T2.y, T2.z);
+}
+
+// --- The frame loop ---------------------------------------------------------------
+
 int main() {
     Initialize();
     SetupControls();
@@ -67,37 +106,11 @@ int main() {
 
         // 2. The scene from its display copies, coloured by the last result:
         //    filled triangle, white outline, white segment.
-        const double(*color)[3] = Colors[StatusPreseka];
-        BeginDraw(GL_POLYGON);
-        SetColor(color[0][0], color[0][1], color[0][2]);
-        Vertex(AR);
-        SetColor(color[1][0], color[1][1], color[1][2]);
-        Vertex(BR);
-        SetColor(255, 255, 255);
-        Vertex(CR);
-        EndDraw();
-
-        SetColor(255, 255, 255);
-        BeginDraw(GL_LINE_LOOP);
-        Vertex(AR);
-        Vertex(BR);
-        Vertex(CR);
-        EndDraw();
-
-        BeginDraw(GL_LINES);
-        Vertex(QR);
-        Vertex(RR);
-        EndDraw();
+        DrawScene();
 
         // 3. Intersection of the unrotated scene and its report.
         StatusPreseka = Kolvanta(A, B, C, Q, R, &T1, &T2);
-        if (StatusPreseka == 0)
-            printf("Nema preseka!\n");
-        else if (StatusPreseka == 1)
-            printf("Presek je tacka:\n(%f, %f, %f)\n", T1.x, T1.y, T1.z);
-        else if (StatusPreseka == 2)
-            printf("Presek je duz:\n(%f, %f, %f) -> (%f, %f, %f)\n", T1.x, T1.y, T1.z, T2.x, T2.y,
-                   T2.z);
+        PrintReport(stdout);
 
         // 4. Overlay in front: the cursor first, so it stays over the panels.
         DrawCursor();

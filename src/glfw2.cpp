@@ -22,28 +22,12 @@
 // poll), counting none of them, and takes a new base.
 // Between those changes only the mouse moves the position. On Windows GLFW
 // records its own moves at once; there the second poll simply finds nothing.
-#include "glfw2.h"
+#include "glfw2_desktop.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-// The version-2 codes under names that GLFW 3's macros below cannot shadow.
-namespace {
-constexpr int V2Press = glfw2::GLFW_PRESS;
-constexpr int V2Release = glfw2::GLFW_RELEASE;
-constexpr int V2KeyEsc = glfw2::GLFW_KEY_ESC;
-constexpr int V2KeyUp = glfw2::GLFW_KEY_UP;
-constexpr int V2KeyDown = glfw2::GLFW_KEY_DOWN;
-constexpr int V2KeyLeft = glfw2::GLFW_KEY_LEFT;
-constexpr int V2KeyRight = glfw2::GLFW_KEY_RIGHT;
-constexpr int V2Fullscreen = glfw2::GLFW_FULLSCREEN;
-constexpr int V2Opened = glfw2::GLFW_OPENED;
-constexpr int V2FsaaSamples = glfw2::GLFW_FSAA_SAMPLES;
-constexpr int V2MouseCursor = glfw2::GLFW_MOUSE_CURSOR;
-constexpr int V2KeyRepeat = glfw2::GLFW_KEY_REPEAT;
-} // namespace
 
 #include <GLFW/glfw3.h>
 #ifdef _WIN32

@@ -3,10 +3,13 @@
 // The program was written against the version-2 interface of GLFW: one
 // window, callbacks without a window argument, key repeat and cursor hiding
 // switched by glfwEnable / glfwDisable, a buffer swap that polls the events
-// first, and the version-2 key codes. This layer gives the program exactly
-// that interface on top of GLFW 3; glfw2.cpp is the only file that sees
-// GLFW 3 itself. The names and numbers below are the version-2 ones, kept in
-// namespace glfw2 so that they can never be confused with GLFW 3's.
+// first, and the version-2 key codes. This header is that interface and
+// nothing else; each platform implements it in a file of its own:
+// glfw2.cpp on top of GLFW 3 on the desktop (the only file that sees GLFW 3
+// itself; its own workings are in glfw2_desktop.h), web/glfw2_web.cpp on a
+// page's canvas in the browser (what differs there is listed at its top).
+// The names and numbers below are the version-2 ones, kept in namespace
+// glfw2 so that they can never be confused with GLFW 3's.
 //
 // What the program relies on, and what the layer does to give it:
 //  - glfwSwapBuffers polls the window's events first, so every callback runs
@@ -95,48 +98,6 @@ void glfwSetKeyCallback(GLFWkeyfun callback);
 void glfwSetMousePosCallback(GLFWmouseposfun callback);
 void glfwSetMouseButtonCallback(GLFWmousebuttonfun callback);
 
-// The plain arithmetic of the layer, kept apart so that it can be tested
-// without a window. Arguments named key3 / action3 are GLFW 3 values.
-namespace detail {
-
-// Version-2 code of a GLFW 3 key, or -1 for a key that is not delivered.
-int KeyFromGlfw3(int key3);
-// GLFW 3 key of a version-2 code, or -1 when there is none.
-int KeyToGlfw3(int key2);
-// Version-2 action of a GLFW 3 key action: 1 press, 0 release, -1 drop.
-int ActionFromGlfw3(int action3, bool repeatEnabled);
-
-// The virtual cursor: a position in the program's pixels that follows the
-// motion of the reported GLFW 3 positions (screen pixels), whatever their
-// origin.
-struct VirtualCursor {
-    double x = 0, y = 0;         // virtual position, the program's pixels
-    double lastX = 0, lastY = 0; // last GLFW 3 position seen, screen pixels
-    double scale = 1;            // screen pixels per pixel of the program
-
-    // Puts the virtual position at (0, 0), with (rawX, rawY) as the base.
-    void Reset(double rawX, double rawY);
-    // Takes (rawX, rawY) as the new base without moving the position.
-    void Resync(double rawX, double rawY);
-    // Moves the position by the step from the base to (rawX, rawY).
-    void Move(double rawX, double rawY);
-    int X() const;
-    int Y() const;
-};
-
-// Where a picture drawn for ownWidth x ownHeight pixels goes in a frame
-// buffer of frameWidth x frameHeight: the largest area of the same
-// proportions, centred (GL's convention: x, y of the lower-left corner).
-struct Viewport {
-    int x, y, width, height;
-};
-Viewport Letterbox(int frameWidth, int frameHeight, int ownWidth, int ownHeight);
-
-// Screen pixels per pixel of the program in a window of windowWidth x
-// windowHeight: the scale of Letterbox's area.
-double PixelScale(int windowWidth, int windowHeight, int ownWidth, int ownHeight);
-
-} // namespace detail
 } // namespace glfw2
 
 #endif

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 using namespace glfw2;
 
@@ -28,8 +29,8 @@ using namespace glfw2;
 // Overlay positions are in overlay units: about +-7.235 around the window's
 // centre, x to the right, y up, at depth Camera.z. The handles and ring
 // centres below are the panels' layout; DrawMenu1 and DrawMenu2 draw around
-// them. The order of definition matters: the handles read Camera, HR6 reads
-// H6 and HR7 reads H7.
+// them. The order of definition matters: the handles and the cursor read
+// Camera, HR6 reads H6 and HR7 reads H7.
 
 Point* Links[5];                  // set by SetupLinks: A, B, C, R, Q
 Point Camera(0, 0, 3);            // eye of the view, never changed
@@ -49,7 +50,10 @@ int xangle;                       // degrees, turned by Up / Down
 int yangle;                       // degrees, turned by Left / Right
 double fxangle = xangle;          // degrees, never wrapped
 double fyangle = yangle;          // degrees, never wrapped
-Point Cursor(0, 0, 3);            // drawn cursor; x, y follow the mouse
+Point Cursor(0, 0, Camera.z);     // drawn cursor; x, y follow the mouse
+
+// The handle of each point of Links, in the same order (by Index).
+const Point* Handles[5] = {&H1, &H2, &H3, &H4, &H5};
 
 void SetupLinks() {
     Links[0] = &A;
@@ -81,9 +85,10 @@ void ExitProgram() {
 }
 
 // --- View and drawing primitives ------------------------------------------------
-// Every vertex is sent with w = 10, so GL sees a tenth of our coordinates
-// while gluLookAt gets Camera unscaled: in our units the eye is at (0, 0, 30)
-// and scene z from 20 down to -20 lies between the near and far planes.
+// Every vertex is sent with w = VertexW (10), so GL sees a tenth of our
+// coordinates while gluLookAt gets Camera unscaled: in our units the eye is
+// at (0, 0, 30) and scene z from 20 down to -20 lies between the near and
+// far planes.
 
 void ClearField() {
     glClearColor(0, 0, 0, 0);
@@ -116,7 +121,7 @@ void EndDraw() { glEnd(); }
 
 // A scene point; x is scaled by height / width because the projection's
 // aspect is 1 while the window is wider than high.
-void Vertex(Point p) { glVertex4d(p.x * WindowHeight / WindowWidth, p.y, p.z, 10); }
+void Vertex(Point p) { glVertex4d(p.x * WindowHeight / WindowWidth, p.y, p.z, VertexW); }
 
 void Vertex(double x, double y, double z) { Vertex(Point(x, y, z)); }
 
@@ -634,7 +639,7 @@ Point RefreshControl(Point reference, Point centre, double angle) {
 
 namespace {
 
-void OverlayVertex(double x, double y) { glVertex4d(x, y, Camera.z, 10); }
+void OverlayVertex(double x, double y) { glVertex4d(x, y, Camera.z, VertexW); }
 
 // A panel's background (mid grey in the middle, black at the ends) and then
 // its slightly larger frame (white in the middle), of which only a thin
@@ -644,7 +649,7 @@ void DrawPanel(double sign) {
     SetColor(0, 0, 0);
     OverlayVertex(sign * 6.95, -0.1);
     OverlayVertex(sign * 4.55, -0.1);
-    SetColor(122, 122, 122);
+    SetColor(MidGrey, MidGrey, MidGrey);
     OverlayVertex(sign * 6.95, -2);
     OverlayVertex(sign * 4.55, -2);
     OverlayVertex(sign * 6.95, -5);
@@ -676,11 +681,11 @@ void DrawCursor() {
     const double x = Cursor.x, y = Cursor.y;
     BeginDraw(GL_POLYGON);
     SetColor(255, 255, 255);
-    glVertex4d(x, y, Cursor.z, 10);
-    SetColor(122, 122, 122);
-    glVertex4d(x + 1, y - 0.5, Cursor.z, 10);
-    glVertex4d(x + 0.5, y - 0.5, Cursor.z, 10);
-    glVertex4d(x + 0.5, y - 1, Cursor.z, 10);
+    glVertex4d(x, y, Cursor.z, VertexW);
+    SetColor(MidGrey, MidGrey, MidGrey);
+    glVertex4d(x + 1, y - 0.5, Cursor.z, VertexW);
+    glVertex4d(x + 0.5, y - 0.5, Cursor.z, VertexW);
+    glVertex4d(x + 0.5, y - 1, Cursor.z, VertexW);
     EndDraw();
 }
 
@@ -693,7 +698,7 @@ void DrawCircle(double cx, double cy, double radius, int r, int g, int b, bool h
     SetColor(r, g, b);
     OverlayVertex(cx, cy);
     if (highlight)
-        SetColor(66, 66, 66);
+        SetColor(DarkGrey, DarkGrey, DarkGrey);
     for (int i = 0; i <= count; i++) {
         const double a = 2 * i * Pi / count;
         OverlayVertex(cx + std::cos(a) / reciprocal, cy + std::sin(a) / reciprocal);
@@ -717,25 +722,22 @@ void DrawRing(double cx, double cy, double r1, double r2, int red, int green, in
 // A handle or a marker: red fading to a grey rim when selected, else grey.
 void DrawFunctionCircle(Point p, bool selected) {
     if (selected)
-        DrawCircle(p.x, p.y, 0.2, 255, 0, 0, true, 20);
+        DrawCircle(p.x, p.y, HandleRadius, 255, 0, 0, true, 20);
     else
-        DrawCircle(p.x, p.y, 0.2, 66, 66, 66, false, 20);
+        DrawCircle(p.x, p.y, HandleRadius, DarkGrey, DarkGrey, DarkGrey, false, 20);
 }
 
 // The left panel: the point picker on a pictogram of the triangle and the
 // segment, drawn around the handles.
 void DrawMenu1() {
-    DrawFunctionCircle(H1, Index == 0);
-    DrawFunctionCircle(H2, Index == 1);
-    DrawFunctionCircle(H3, Index == 2);
-    DrawFunctionCircle(H4, Index == 3);
-    DrawFunctionCircle(H5, Index == 4);
+    for (int i = 0; i < 5; i++)
+        DrawFunctionCircle(*Handles[i], Index == i);
 
     // The bar of the segment, 0.05 high, from the handle of Q to the handle
     // of R.
     const double barHalf = 0.025;
     BeginDraw(GL_QUADS);
-    SetColor(66, 66, 66);
+    SetColor(DarkGrey, DarkGrey, DarkGrey);
     OverlayVertex(H5.x, H5.y + barHalf);
     OverlayVertex(H4.x, H4.y + barHalf);
     OverlayVertex(H4.x, H4.y - barHalf);
@@ -746,11 +748,11 @@ void DrawMenu1() {
     // 0.05 in y, then the darker one behind it, whose corners are the
     // handles of A, B and C.
     BeginDraw(GL_TRIANGLES);
-    SetColor(122, 122, 122);
+    SetColor(MidGrey, MidGrey, MidGrey);
     OverlayVertex(H1.x, H1.y - 0.1);
     OverlayVertex(H2.x + 0.1, H2.y + 0.05);
     OverlayVertex(H3.x - 0.1, H3.y + 0.05);
-    SetColor(66, 66, 66);
+    SetColor(DarkGrey, DarkGrey, DarkGrey);
     OverlayVertex(H1.x, H1.y);
     OverlayVertex(H2.x, H2.y);
     OverlayVertex(H3.x, H3.y);
@@ -764,8 +766,8 @@ void DrawMenu1() {
 void DrawMenu2() {
     DrawFunctionCircle(HR7, true);
     DrawFunctionCircle(HR6, true);
-    DrawRing(H6x.x, H6x.y, 1, 0.6, 66, 66, 66, 50);
-    DrawRing(H7x.x, H7x.y, 1, 0.6, 66, 66, 66, 50);
+    DrawRing(H6x.x, H6x.y, 1, 0.6, DarkGrey, DarkGrey, DarkGrey, 50);
+    DrawRing(H7x.x, H7x.y, 1, 0.6, DarkGrey, DarkGrey, DarkGrey, 50);
     DrawPanel(1);
 }
 
@@ -859,6 +861,24 @@ void Demo() {
 // Callbacks run inside the buffer swap at the end of a frame (and the
 // position callback once at registration), never in the middle of a frame.
 
+namespace {
+
+// A key that moves the selected point: the coordinate it changes and by how
+// much, in scene units.
+struct MoveKey {
+    int key;             // version-2 code: the key's uppercase letter
+    double Point::*axis; // coordinate of Links[Index] that changes
+    double step;         // added to it at each press
+};
+
+constexpr MoveKey MoveKeys[6] = {
+    {'Q', &Point::x, 0.1}, {'A', &Point::x, -0.1}, // along x
+    {'W', &Point::y, 0.1}, {'S', &Point::y, -0.1}, // along y, up / down in the picture
+    {'E', &Point::z, 0.1}, {'D', &Point::z, -0.1}, // along z, towards you / away
+};
+
+} // namespace
+
 void SetupControls() {
     SetupLinks();
     glfwSetKeyCallback(KeypressHandler);
@@ -873,7 +893,6 @@ void SetupControls() {
 void KeypressHandler(int key, int action) {
     if (action != GLFW_PRESS)
         return;
-    Point* p = Links[Index];
     switch (key) {
     case GLFW_KEY_UP:
         ChangeAngle(&xangle, -2);
@@ -887,31 +906,18 @@ void KeypressHandler(int key, int action) {
     case GLFW_KEY_RIGHT:
         ChangeAngle(&yangle, 2);
         break;
-    case 'Q':
-        p->x += 0.1;
-        break;
-    case 'A':
-        p->x -= 0.1;
-        break;
-    case 'W':
-        p->y += 0.1;
-        break;
-    case 'S':
-        p->y -= 0.1;
-        break;
-    case 'E':
-        p->z += 0.1;
-        break;
-    case 'D':
-        p->z -= 0.1;
-        break;
     case 'B':
         DemoOn = DemoOn == 0 ? 1 : 0;
         DemoCount = 0;
         DemoStep = 0;
         break;
-    default:
-        return;
+    default: {
+        const MoveKey* move = std::find_if(std::begin(MoveKeys), std::end(MoveKeys),
+                                           [key](const MoveKey& m) { return m.key == key; });
+        if (move == std::end(MoveKeys))
+            return;
+        Links[Index]->*move->axis += move->step;
+    }
     }
     RefreshSystem();
 }
@@ -932,11 +938,11 @@ void MouseClickHandler(int button, int action) {
     LeftMouseClick(x, y);
 }
 
-// Selects the point whose handle lies within 0.4 of the click, if any.
+// Selects the point whose handle lies within HandleHitRadius of the click,
+// if any.
 void LeftMouseClick(int x, int y) {
-    const Point* handles[5] = {&H1, &H2, &H3, &H4, &H5};
     for (int i = 0; i < 5; i++) {
-        if (IsPointInCircle(PointFromWindow(x, y), *handles[i], 0.4)) {
+        if (IsPointInCircle(PointFromWindow(x, y), *Handles[i], HandleHitRadius)) {
             Index = i;
             break;
         }

@@ -12,6 +12,8 @@
 #include "Point.h"
 #include "matrica.h"
 
+#include <cstdio>
+
 // --- Build constants --------------------------------------------------------
 // The two deliverables differ only here: kolvanta opens an 800x600 window,
 // kolvanta-fs (built with KOLVANTA_FULLSCREEN) takes a 1024x768 screen.
@@ -36,8 +38,24 @@ constexpr double DegreeFactor = Pi / 180;
 // shows a little less at the overlay's depth, 27 tan 15 degrees = 7.235, so a
 // click selects a point up to 0.065 units (about 4 pixels at the window's
 // edges, none at its centre) farther out than where it is drawn; the
-// handles' hit radius, 0.4, is twice their drawn radius and covers that.
+// handles' hit radius is twice their drawn radius and covers that.
 constexpr double PointerHalfSpan = 7.3;
+
+// Overlay units: the drawn radius of a handle or a marker, and the distance
+// from a handle's centre within which a click selects it.
+constexpr double HandleRadius = 0.2;
+constexpr double HandleHitRadius = 2 * HandleRadius;
+
+// Every vertex goes to GL with this w, so GL sees a tenth of our coordinates
+// (see Vertex in seminarski.cpp).
+constexpr double VertexW = 10;
+
+// The panels' two greys, on SetColor's 0..255 scale for each of red, green
+// and blue: the dark one of the handles, rims, rings and the pictogram, the
+// mid one of the panels' backgrounds, the pictogram's inner triangle and the
+// cursor's far corners.
+constexpr int DarkGrey = 66;
+constexpr int MidGrey = 122;
 
 // --- Vector algebra ----------------------------------------------------------
 // All five take their points by value and return by value. Arithmetic is in
@@ -85,8 +103,18 @@ extern int DemoOn;            // nonzero while the demonstration runs
 extern int DemoCount;         // updates made in the current demonstration phase
 extern unsigned int DemoStep; // demonstration phase, 0..6; 7 means finished
 
+// --- The frame's scene and report: module Kolvanta ------------------------------------
+// The frame loop (main) calls them in every frame; the benchmarks call them
+// to measure the same work.
+// The triangle, filled and coloured by the last result, its white outline and
+// the white segment, from the display copies.
+void DrawScene();
+// The message of the last result (StatusPreseka, T1, T2), in Serbian, to out.
+void PrintReport(std::FILE* out);
+
 // --- Scene state: module seminarski ------------------------------------------------
 extern Point* Links[5];          // editable points, by Index: A, B, C, R, Q
+extern const Point* Handles[5];  // their picker handles, by Index: H1 .. H5
 extern Point Camera;             // eye of the view; its z is also the overlay depth
 extern Point H1, H2, H3, H4, H5; // picker handles of A, B, C, R, Q (overlay units)
 extern Point H6, HR6, H6x;       // yangle: reference point, marker, ring centre

@@ -14,8 +14,6 @@
 // The scene globals come from Kolvanta.cpp, linked with its main renamed.
 #include "seminarski.h"
 
-#include <GL/gl.h>
-
 #include <chrono>
 #include <cstdio>
 
@@ -35,13 +33,7 @@ void Restart() {
 
 void Work() {
     StatusPreseka = Kolvanta(A, B, C, Q, R, &T1, &T2);
-    if (StatusPreseka == 0)
-        std::fprintf(sink, "Nema preseka!\n");
-    else if (StatusPreseka == 1)
-        std::fprintf(sink, "Presek je tacka:\n(%f, %f, %f)\n", T1.x, T1.y, T1.z);
-    else
-        std::fprintf(sink, "Presek je duz:\n(%f, %f, %f) -> (%f, %f, %f)\n", T1.x, T1.y, T1.z, T2.x,
-                     T2.y, T2.z);
+    PrintReport(sink);
     RefreshSystem();
     Demo();
     if (DemoStep >= 7)
@@ -61,23 +53,7 @@ const gl1web::Backend dropping = {Drop,           DropColour, DropClear,
 // The drawing of main's frame, in its order.
 void Draw() {
     SetupView();
-    BeginDraw(GL_POLYGON);
-    SetColor(0, 0, 255);
-    Vertex(AR);
-    SetColor(0, 255, 255);
-    Vertex(BR);
-    SetColor(255, 255, 255);
-    Vertex(CR);
-    EndDraw();
-    BeginDraw(GL_LINE_LOOP);
-    Vertex(AR);
-    Vertex(BR);
-    Vertex(CR);
-    EndDraw();
-    BeginDraw(GL_LINES);
-    Vertex(QR);
-    Vertex(RR);
-    EndDraw();
+    DrawScene();
     DrawCursor();
     DrawMenu1();
     DrawMenu2();

@@ -7,6 +7,15 @@
 // canvas; calls before that do nothing.
 #include "gl1_web.h"
 
+#include <cstddef>
+
+// kolvanta_web.js (KolvantaWeb.vertexBytes and .colourOffset) reads each
+// batch as vertices of eight floats: the position at byte 0, the colour at
+// byte 16, 32 bytes a vertex. gl1web::Vertex must be laid out so.
+static_assert(sizeof(gl1web::Vertex) == 32, "kolvanta_web.js steps 32 bytes a vertex");
+static_assert(offsetof(gl1web::Vertex, x) == 0, "kolvanta_web.js reads the position at 0");
+static_assert(offsetof(gl1web::Vertex, r) == 16, "kolvanta_web.js reads the colour at 16");
+
 extern "C" {
 // kolvanta_web.js
 void kolvanta_gl_draw(int lines, const void* vertices, int count);

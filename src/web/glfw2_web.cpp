@@ -45,84 +45,118 @@ namespace {
 
 using namespace glfw2;
 
-bool open = false;      // the canvas is the program's window
-int fsaaSamples = 0;    // multisample samples asked for the next window
-bool keyRepeat = false; // deliver the browser's key repeats as presses
-int ownWidth = 0;       // width the program draws for, its pixels
-int ownHeight = 0;      // height the program draws for, its pixels
-int cursorX = 0;        // position the program sees, its pixels from the left
-int cursorY = 0;        // position the program sees, its pixels from the top
-int bufferWidth = 0;    // the canvas's drawing buffer, device pixels
-int bufferHeight = 0;   // the canvas's drawing buffer, device pixels
+// --- The events from kolvanta_web.js ------------------------------------------------
+// kolvanta_next_event returns an event's type, or 0 when none waits, and
+// fills two arrays: ints and doubles, indexed as below. kolvanta_web.js
+// names the same numbers (KolvantaWeb.event, .ints, .doubles): keep the two
+// sides in step.
+enum EventType { NoEvent = 0, KeyEvent = 1, MoveEvent = 2, ButtonEvent = 3 };
+enum EventInt {
+    ActionInt = 0, // 1 press, 0 release (key and button events)
+    DetailInt = 1, // a key's repeat flag, or a button's DOM number
+    IntCount = 2
+};
+enum EventDouble {
+    XDouble = 0,      // CSS pixels from the canvas's left edge
+    YDouble = 1,      // CSS pixels from the canvas's top edge
+    WidthDouble = 2,  // the canvas's width on the page, CSS pixels
+    HeightDouble = 3, // the canvas's height on the page, CSS pixels
+    DoubleCount = 4
+};
 
+// Version-2 code of the key left of Z on ISO keyboards (the DOM's
+// IntlBackslash): GLFW's number of its second non-US key (GLFW_KEY_WORLD_2),
+// which the desktop layer passes on unchanged, as it does every printable key.
+constexpr int KeyIntlBackslash = 162;
+
+// --- The layer's state ---------------------------------------------------------------
 // State of each version-2 key code: up, down, or up again but not yet
 // reported down by glfwGetKey (GLFW's sticky keys).
 enum KeyState : unsigned char { Up, Down, Stuck };
-KeyState keys[512];
 
-GLFWkeyfun keyCallback = nullptr;                 // the program's, or none
-GLFWmouseposfun mousePosCallback = nullptr;       // the program's, or none
-GLFWmousebuttonfun mouseButtonCallback = nullptr; // the program's, or none
+// All that the layer knows, in one place, as in the desktop's glfw2.cpp. A
+// value-initialised Layer is the state before the first window:
+// glfwTerminate returns to it as a whole.
+struct Layer {
+    bool open = false;      // the canvas is the program's window
+    int fsaaSamples = 0;    // multisample samples asked for the next window
+    bool keyRepeat = false; // deliver the browser's key repeats as presses
+    int ownWidth = 0;       // width the program draws for, its pixels
+    int ownHeight = 0;      // height the program draws for, its pixels
+    int cursorX = 0;        // position the program sees, its pixels from the left
+    int cursorY = 0;        // position the program sees, its pixels from the top
+    int bufferWidth = 0;    // the canvas's drawing buffer, device pixels
+    int bufferHeight = 0;   // the canvas's drawing buffer, device pixels
+
+    KeyState keys[512] = {}; // by version-2 key code, all Up
+
+    GLFWkeyfun keyCallback = nullptr;                 // the program's, or none
+    GLFWmouseposfun mousePosCallback = nullptr;       // the program's, or none
+    GLFWmousebuttonfun mouseButtonCallback = nullptr; // the program's, or none
+};
+
+Layer layer;
 
 // The picture fills the whole drawing buffer: the page keeps the canvas in
 // the picture's proportions.
 void ApplyViewport() {
     int width, height;
     kolvanta_buffer_size(&width, &height);
-    if (width == bufferWidth && height == bufferHeight)
+    if (width == layer.bufferWidth && height == layer.bufferHeight)
         return;
-    bufferWidth = width;
-    bufferHeight = height;
+    layer.bufferWidth = width;
+    layer.bufferHeight = height;
     glViewport(0, 0, width, height);
 }
 
 void OnKey(const char* code, int action, bool repeat) {
     const int key = web::KeyFromDomCode(code);
-    if (key < 0 || (repeat && !keyRepeat))
+    if (key < 0 || (repeat && !layer.keyRepeat))
         return;
     if (action == GLFW_RELEASE) {
-        if (keys[key] != Down)
+        if (layer.keys[key] != Down)
             return; // a release without its press, as GLFW drops it
-        keys[key] = Stuck;
+        layer.keys[key] = Stuck;
     } else {
-        keys[key] = Down;
+        layer.keys[key] = Down;
     }
-    if (keyCallback != nullptr)
-        keyCallback(key, action);
+    if (layer.keyCallback != nullptr)
+        layer.keyCallback(key, action);
 }
 
 void OnMove(const double* place) {
-    const int x = web::ProgramPixel(place[0], place[2], ownWidth);
-    const int y = web::ProgramPixel(place[1], place[3], ownHeight);
-    if (x == cursorX && y == cursorY)
+    const int x = web::ProgramPixel(place[XDouble], place[WidthDouble], layer.ownWidth);
+    const int y = web::ProgramPixel(place[YDouble], place[HeightDouble], layer.ownHeight);
+    if (x == layer.cursorX && y == layer.cursorY)
         return;
-    cursorX = x;
-    cursorY = y;
-    if (mousePosCallback != nullptr)
-        mousePosCallback(x, y);
+    layer.cursorX = x;
+    layer.cursorY = y;
+    if (layer.mousePosCallback != nullptr)
+        layer.mousePosCallback(x, y);
 }
 
 // A press or release lands where it happened: the position moves there first.
 void OnButton(int button, int action, const double* place) {
     OnMove(place);
-    if (mouseButtonCallback != nullptr)
-        mouseButtonCallback(web::ButtonFromDom(button), action);
+    if (layer.mouseButtonCallback != nullptr)
+        layer.mouseButtonCallback(web::ButtonFromDom(button), action);
 }
 
 void PollEvents() {
-    int ints[2];
-    double doubles[4];
+    int ints[IntCount];
+    double doubles[DoubleCount];
     char code[32];
     for (;;) {
         const int type = kolvanta_next_event(ints, doubles, code, sizeof code);
-        if (type == 0 || !open)
+        if (type == NoEvent || !layer.open)
             return;
-        if (type == 1)
-            OnKey(code, ints[0] != 0 ? GLFW_PRESS : GLFW_RELEASE, ints[1] != 0);
-        else if (type == 2)
+        const int action = ints[ActionInt] != 0 ? GLFW_PRESS : GLFW_RELEASE;
+        if (type == KeyEvent)
+            OnKey(code, action, ints[DetailInt] != 0);
+        else if (type == MoveEvent)
             OnMove(doubles);
-        else if (type == 3)
-            OnButton(ints[1], ints[0] != 0 ? GLFW_PRESS : GLFW_RELEASE, doubles);
+        else if (type == ButtonEvent)
+            OnButton(ints[DetailInt], action, doubles);
     }
 }
 
@@ -155,7 +189,7 @@ int KeyFromDomCode(const char* code) {
         {"Backslash", '\\'},
         {"BracketRight", ']'},
         {"Backquote", '`'},
-        {"IntlBackslash", 162},
+        {"IntlBackslash", KeyIntlBackslash},
     };
     if (code == nullptr)
         return -1;
@@ -192,17 +226,14 @@ namespace glfw2 {
 int glfwInit() { return 1; }
 
 void glfwTerminate() {
-    if (open)
+    if (layer.open)
         kolvanta_close();
-    open = false;
-    keyCallback = nullptr;
-    mousePosCallback = nullptr;
-    mouseButtonCallback = nullptr;
+    layer = Layer{};
 }
 
 void glfwOpenWindowHint(int target, int hint) {
     if (target == GLFW_FSAA_SAMPLES)
-        fsaaSamples = hint;
+        layer.fsaaSamples = hint;
 }
 
 // The colour depth is the browser's and the canvas is opaque; depth and
@@ -210,33 +241,33 @@ void glfwOpenWindowHint(int target, int hint) {
 // offers full screen with a button, since a page may take the screen only
 // when the person asks.
 int glfwOpenWindow(int width, int height, int, int, int, int, int depthbits, int stencilbits, int) {
-    if (open || !kolvanta_open(width, height, fsaaSamples, depthbits, stencilbits))
+    if (layer.open || !kolvanta_open(width, height, layer.fsaaSamples, depthbits, stencilbits))
         return 0;
-    open = true;
-    ownWidth = width;
-    ownHeight = height;
-    cursorX = cursorY = 0;
-    std::memset(keys, Up, sizeof keys);
-    bufferWidth = bufferHeight = -1;
+    layer.open = true;
+    layer.ownWidth = width;
+    layer.ownHeight = height;
+    layer.cursorX = layer.cursorY = 0;
+    std::memset(layer.keys, Up, sizeof layer.keys);
+    layer.bufferWidth = layer.bufferHeight = -1;
     ApplyViewport();
     return 1;
 }
 
 void glfwSetWindowTitle(const char* title) {
-    if (open)
+    if (layer.open)
         kolvanta_set_title(title);
 }
 
-int glfwGetWindowParam(int param) { return param == GLFW_OPENED && open ? 1 : 0; }
+int glfwGetWindowParam(int param) { return param == GLFW_OPENED && layer.open ? 1 : 0; }
 
 void glfwSwapBuffers() {
-    if (!open)
+    if (!layer.open)
         return;
     gl1web::Flush();
     std::fflush(stdout);
     kolvanta_wait_frame();
     PollEvents();
-    if (open)
+    if (layer.open)
         ApplyViewport(); // the next frame is drawn for the canvas as it is now
 }
 
@@ -244,51 +275,51 @@ void glfwSwapBuffers() {
 
 void glfwEnable(int token) {
     if (token == GLFW_KEY_REPEAT)
-        keyRepeat = true;
-    else if (token == GLFW_MOUSE_CURSOR && open)
+        layer.keyRepeat = true;
+    else if (token == GLFW_MOUSE_CURSOR && layer.open)
         kolvanta_cursor_hidden(0);
 }
 
 void glfwDisable(int token) {
     if (token == GLFW_KEY_REPEAT)
-        keyRepeat = false;
-    else if (token == GLFW_MOUSE_CURSOR && open)
+        layer.keyRepeat = false;
+    else if (token == GLFW_MOUSE_CURSOR && layer.open)
         kolvanta_cursor_hidden(1);
 }
 
 int glfwGetKey(int key) {
-    if (!open || key < 0 || key >= static_cast<int>(sizeof keys))
+    if (!layer.open || key < 0 || key >= static_cast<int>(sizeof layer.keys))
         return GLFW_RELEASE;
-    if (keys[key] == Stuck) {
-        keys[key] = Up;
+    if (layer.keys[key] == Stuck) {
+        layer.keys[key] = Up;
         return GLFW_PRESS;
     }
-    return keys[key] == Down ? GLFW_PRESS : GLFW_RELEASE;
+    return layer.keys[key] == Down ? GLFW_PRESS : GLFW_RELEASE;
 }
 
 void glfwGetMousePos(int* x, int* y) {
-    *x = cursorX;
-    *y = cursorY;
+    *x = layer.cursorX;
+    *y = layer.cursorY;
 }
 
 // --- Callbacks -------------------------------------------------------------------
 
 void glfwSetKeyCallback(GLFWkeyfun callback) {
-    if (open)
-        keyCallback = callback;
+    if (layer.open)
+        layer.keyCallback = callback;
 }
 
 void glfwSetMousePosCallback(GLFWmouseposfun callback) {
-    if (!open)
+    if (!layer.open)
         return;
-    mousePosCallback = callback;
+    layer.mousePosCallback = callback;
     if (callback != nullptr)
-        callback(cursorX, cursorY);
+        callback(layer.cursorX, layer.cursorY);
 }
 
 void glfwSetMouseButtonCallback(GLFWmousebuttonfun callback) {
-    if (open)
-        mouseButtonCallback = callback;
+    if (layer.open)
+        layer.mouseButtonCallback = callback;
 }
 
 } // namespace glfw2

@@ -20,6 +20,18 @@ mergeInto(LibraryManager.library, {
     queue: [],         // input events not yet taken by the program
     listeners: [],     // [target, type, handler] to remove at the end
     held: {},          // DOM codes of the keys down (as keys), released when focus goes
+    // A vertex of a batch: x y z w r g b a, floats. gl1web::Vertex has this
+    // layout (gl1_webgl.cpp checks it).
+    vertexBytes: 32,   // bytes a vertex
+    colourOffset: 16,  // bytes from a vertex's start to its colour
+
+    // The input events that kolvanta_next_event hands the window layer:
+    // their types, and the places of their fields in its two arrays.
+    // glfw2_web.cpp names the same numbers (EventType, EventInt,
+    // EventDouble): keep the two sides in step.
+    event: {KEY: 1, MOVE: 2, BUTTON: 3},
+    ints: {ACTION: 0, DETAIL: 1},             // 1 press, 0 release; repeat or button
+    doubles: {X: 0, Y: 1, WIDTH: 2, HEIGHT: 3}, // CSS pixels into the canvas, its size
 
     // Compiles the shader pair: clip coordinates and a colour per vertex.
     program: function(gl) {
@@ -76,7 +88,8 @@ mergeInto(LibraryManager.library, {
         if (e.ctrlKey || e.altKey || e.metaKey) return;
         e.preventDefault();
         if (press) K.held[e.code] = true; else delete K.held[e.code];
-        K.queue.push({type: 1, action: press ? 1 : 0, repeat: e.repeat ? 1 : 0, code: e.code});
+        K.queue.push({type: K.event.KEY, action: press ? 1 : 0, repeat: e.repeat ? 1 : 0,
+                      code: e.code});
       };
     };
     K.listen(canvas, 'keydown', key(true));
@@ -84,7 +97,7 @@ mergeInto(LibraryManager.library, {
     // The browser sends no release for a key let go elsewhere.
     K.listen(canvas, 'blur', function() {
       Object.keys(K.held).forEach(function(code) {
-        K.queue.push({type: 1, action: 0, repeat: 0, code: code});
+        K.queue.push({type: K.event.KEY, action: 0, repeat: 0, code: code});
       });
       K.held = {};
     });
@@ -96,9 +109,9 @@ mergeInto(LibraryManager.library, {
                       width: r.width, height: r.height});
       };
     };
-    K.listen(canvas, 'pointermove', pointer(2));
-    K.listen(canvas, 'pointerdown', pointer(3));
-    K.listen(canvas, 'pointerup', pointer(3));
+    K.listen(canvas, 'pointermove', pointer(K.event.MOVE));
+    K.listen(canvas, 'pointerdown', pointer(K.event.BUTTON));
+    K.listen(canvas, 'pointerup', pointer(K.event.BUTTON));
     K.listen(canvas, 'contextmenu', function(e) { e.preventDefault(); });
     return 1;
   },
@@ -114,10 +127,10 @@ mergeInto(LibraryManager.library, {
       K.gl = null;
       K.capacity = 0;
     }
-    KolvantaWeb.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2]); });
-    KolvantaWeb.listeners = [];
-    KolvantaWeb.queue = [];
-    KolvantaWeb.held = {};
+    K.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2]); });
+    K.listeners = [];
+    K.queue = [];
+    K.held = {};
   },
 
   kolvanta_set_title: function(title) {
@@ -128,23 +141,24 @@ mergeInto(LibraryManager.library, {
     if (Module['canvas']) Module['canvas'].style.cursor = hidden ? 'none' : '';
   },
 
-  // The next input event: 0 when none waits; else its type (1 key, 2 move,
-  // 3 button) with ints [action, repeat or button], doubles [x, y, width,
-  // height] (CSS pixels into the canvas, and its size) and, for a key, its
-  // DOM code.
+  // The next input event: 0 when none waits; else its type (KolvantaWeb.event)
+  // with its fields in ints and, for a move or a button, doubles (as
+  // KolvantaWeb.ints and .doubles place them) and, for a key, its DOM code.
   kolvanta_next_event__deps: ['$KolvantaWeb'],
   kolvanta_next_event: function(ints, doubles, code, size) {
-    var e = KolvantaWeb.queue.shift();
+    var K = KolvantaWeb;
+    var e = K.queue.shift();
     if (!e) return 0;
-    HEAP32[ints >> 2] = e.action || 0;
-    HEAP32[(ints >> 2) + 1] = e.type === 1 ? e.repeat : (e.button || 0);
-    if (e.type !== 1) {
-      HEAPF64[doubles >> 3] = e.x;
-      HEAPF64[(doubles >> 3) + 1] = e.y;
-      HEAPF64[(doubles >> 3) + 2] = e.width;
-      HEAPF64[(doubles >> 3) + 3] = e.height;
+    var key = e.type === K.event.KEY;
+    HEAP32[(ints >> 2) + K.ints.ACTION] = e.action || 0;
+    HEAP32[(ints >> 2) + K.ints.DETAIL] = key ? e.repeat : (e.button || 0);
+    if (!key) {
+      HEAPF64[(doubles >> 3) + K.doubles.X] = e.x;
+      HEAPF64[(doubles >> 3) + K.doubles.Y] = e.y;
+      HEAPF64[(doubles >> 3) + K.doubles.WIDTH] = e.width;
+      HEAPF64[(doubles >> 3) + K.doubles.HEIGHT] = e.height;
     }
-    stringToUTF8(e.type === 1 ? e.code : '', code, size);
+    stringToUTF8(key ? e.code : '', code, size);
     return e.type;
   },
 
@@ -178,14 +192,14 @@ mergeInto(LibraryManager.library, {
   kolvanta_gl_draw: function(lines, vertices, count) {
     var K = KolvantaWeb, gl = K.gl;
     if (!gl || count <= 0) return;
-    var bytes = count * 32; // x y z w r g b a, floats
+    var bytes = count * K.vertexBytes;
     if (bytes > K.capacity) {
       K.capacity = Math.max(bytes, 2 * K.capacity, 65536);
       gl.bufferData(gl.ARRAY_BUFFER, K.capacity, gl.STREAM_DRAW);
     }
     gl.bufferSubData(gl.ARRAY_BUFFER, 0, HEAPU8.subarray(vertices, vertices + bytes));
-    gl.vertexAttribPointer(0, 4, gl.FLOAT, false, 32, 0);
-    gl.vertexAttribPointer(1, 4, gl.FLOAT, false, 32, 16);
+    gl.vertexAttribPointer(0, 4, gl.FLOAT, false, K.vertexBytes, 0);
+    gl.vertexAttribPointer(1, 4, gl.FLOAT, false, K.vertexBytes, K.colourOffset);
     gl.drawArrays(lines ? gl.LINES : gl.TRIANGLES, 0, count);
   },
 

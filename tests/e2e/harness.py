@@ -9,7 +9,8 @@ modules, by what they serve, and are all reachable from here:
 - processes.py: failures and the test command line (TestFailure, check,
   run_test), the processes a test starts and ends, the servers (XServer,
   Weston), the window manager and other X clients;
-- reports.py: the console report (ReportParser, Frame, collapse, describe);
+- reports.py: the console report (ReportParser, Frame, collapse, describe)
+  and GoogleTest's summary (gtest_passed);
 - session.py: a program and its window (Session, Program, the X windows,
   Input, VirtualPointer, screenshots and Image).
 

@@ -3,6 +3,9 @@
 `ReportParser` turns the text into `Frame`s as it arrives and accepts
 nothing else; `collapse` gives the run-length form of a sequence of kinds,
 and `describe` a frame's message on one line, for failure messages.
+
+Beside it, `gtest_passed` reads the summary of a GoogleTest program: the
+unit tests, wherever they run (Node, Wine).
 """
 
 import re
@@ -123,3 +126,10 @@ def collapse(kinds):
 def describe(frame):
     """A frame's message on one line."""
     return frame.text.replace("\n", " | ")
+
+
+def gtest_passed(output):
+    """How many tests GoogleTest's summary line "[  PASSED  ] N tests." in
+    output says passed, or None where there is no such line."""
+    passed = re.search(r"^\[  PASSED  \] (\d+) tests?\.$", output, re.M)
+    return int(passed.group(1)) if passed else None

@@ -175,10 +175,6 @@ class Program:
         self.frames.extend(new)
         return new
 
-    def stdout_text(self):
-        with open(self.stdout_path, "rb") as f:
-            return f.read().decode("utf-8", errors="replace")
-
     def stderr_text(self):
         """What the program wrote on standard error, without its runtime's
         lines (see runtime_lines), which go to their own log."""

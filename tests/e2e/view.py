@@ -45,7 +45,6 @@ HANDLES = {"A": (-5.75, -1.5), "B": (-6.5, -3.5), "C": (-5.0, -3.5), "R": (-5.0,
            "Q": (-6.5, -4.525)}
 RING_X = (5.75, -2.4)  # the upper ring shows the turn about X (Up/Down)
 RING_Y = (5.75, -4.6)  # the lower ring shows the turn about Y (Left/Right)
-MARKER_RADIUS = 0.8
 
 # Colours.
 BLACK, WHITE = (0, 0, 0), (255, 255, 255)

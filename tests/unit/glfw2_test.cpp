@@ -3,24 +3,12 @@
 // with and without key repeat, the virtual cursor that the program sees
 // while the system cursor is disabled, and where the picture goes in a window
 // of another size than the program's own.
-#include "glfw2.h"
+#include "glfw2_desktop.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
-
-// The version-2 numbers, captured before GLFW 3's header defines macros of
-// the same names (GLFW_KEY_UP is 283 here and 265 there).
-namespace {
-constexpr int V2Press = glfw2::GLFW_PRESS;
-constexpr int V2Release = glfw2::GLFW_RELEASE;
-constexpr int V2Esc = glfw2::GLFW_KEY_ESC;
-constexpr int V2Up = glfw2::GLFW_KEY_UP;
-constexpr int V2Down = glfw2::GLFW_KEY_DOWN;
-constexpr int V2Left = glfw2::GLFW_KEY_LEFT;
-constexpr int V2Right = glfw2::GLFW_KEY_RIGHT;
-} // namespace
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -37,11 +25,11 @@ using glfw2::detail::VirtualCursor;
 TEST(Glfw2Numbers, AreTheVersionTwoOnes) {
     EXPECT_EQ(V2Release, 0);
     EXPECT_EQ(V2Press, 1);
-    EXPECT_EQ(V2Esc, 257);
-    EXPECT_EQ(V2Up, 283);
-    EXPECT_EQ(V2Down, 284);
-    EXPECT_EQ(V2Left, 285);
-    EXPECT_EQ(V2Right, 286);
+    EXPECT_EQ(V2KeyEsc, 257);
+    EXPECT_EQ(V2KeyUp, 283);
+    EXPECT_EQ(V2KeyDown, 284);
+    EXPECT_EQ(V2KeyLeft, 285);
+    EXPECT_EQ(V2KeyRight, 286);
 }
 
 // --- Keys --------------------------------------------------------------------------
@@ -53,11 +41,11 @@ struct KeyCase {
 };
 
 const KeyCase KeyCases[] = {
-    {"Escape", GLFW_KEY_ESCAPE, V2Esc},
-    {"Up", GLFW_KEY_UP, V2Up},
-    {"Down", GLFW_KEY_DOWN, V2Down},
-    {"Left", GLFW_KEY_LEFT, V2Left},
-    {"Right", GLFW_KEY_RIGHT, V2Right},
+    {"Escape", GLFW_KEY_ESCAPE, V2KeyEsc},
+    {"Up", GLFW_KEY_UP, V2KeyUp},
+    {"Down", GLFW_KEY_DOWN, V2KeyDown},
+    {"Left", GLFW_KEY_LEFT, V2KeyLeft},
+    {"Right", GLFW_KEY_RIGHT, V2KeyRight},
     {"A", GLFW_KEY_A, 'A'},
     {"B", GLFW_KEY_B, 'B'},
     {"D", GLFW_KEY_D, 'D'},

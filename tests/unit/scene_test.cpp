@@ -56,6 +56,16 @@ TEST(Scene, DefaultsOfThePanelsAndView) {
         EXPECT_EQ(link, nullptr) << "Links is filled only by SetupLinks";
 }
 
+TEST(Scene, HandlesFollowTheOrderOfLinks) {
+    // A, B, C, R, Q: the pictogram's apex, left and right corners, then the
+    // right and left ends of its bar.
+    EXPECT_EQ(Handles[0], &H1);
+    EXPECT_EQ(Handles[1], &H2);
+    EXPECT_EQ(Handles[2], &H3);
+    EXPECT_EQ(Handles[3], &H4);
+    EXPECT_EQ(Handles[4], &H5);
+}
+
 TEST_F(SceneTest, SetupLinksPutsRBeforeQ) {
     SetupLinks();
     EXPECT_EQ(Links[0], &A);

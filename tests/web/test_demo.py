@@ -1,3 +1,4 @@
+# ctest-labels: chromium
 """The whole demonstration in the page (19 701 frames): where #history changes.
 
 B starts it. The desktop's demonstration test checks every frame of the

@@ -29,11 +29,11 @@ def main(args):
     with open(os.path.join(args.artifacts, "unit-tests.txt"), "w") as f:
         f.write(output)
     summary = re.search(r"^\[==========\] (\d+) tests? from \d+ test suites? ran", output, re.M)
-    passed = re.search(r"^\[  PASSED  \] (\d+) tests?", output, re.M)
+    passed = h.gtest_passed(output)
     print(summary.group(0) if summary else output[-2000:])
     h.check(run.returncode == 0, f"the unit tests failed under Node (status {run.returncode}):\n"
                                  f"{output[-4000:]}")
-    h.check(summary and passed and int(passed.group(1)) >= 100,
+    h.check(summary and passed is not None and passed >= 100,
             f"expected well over 100 tests to pass, the summary says "
             f"{summary.group(0) if summary else 'nothing'}")
     h.check("WebLayers" in output and "GlOneLayer" in output,

@@ -73,10 +73,10 @@ def main(args):
             os.makedirs(workdir, exist_ok=True)
 
             status, output = run(wine, exe, workdir, "tests", f"--gtest_filter=-{DEATH}")
-            passed = re.search(r"^\[  PASSED  \] (\d+) tests?\.$", output, re.M)
-            h.check(status == 0 and passed and "[  FAILED  ]" not in output,
+            passed = h.gtest_passed(output)
+            h.check(status == 0 and passed is not None and "[  FAILED  ]" not in output,
                     f"{name}.exe under Wine: status {status}:\n{output[-3000:]}")
-            print(f"{name}.exe: {passed.group(1)} tests passed")
+            print(f"{name}.exe: {passed} tests passed")
 
             status, output = run(wine, exe, workdir, "death-tests", f"--gtest_filter={DEATH}")
             h.check(status in (0, 1), f"{name}.exe death tests: status {status}:\n"

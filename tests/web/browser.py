@@ -56,11 +56,13 @@ for _letter in "abcdefghijklmnopqrstuvwxyz":
     KEYS[_letter] = (_letter, "Key" + _letter.upper(), ord(_letter.upper()), _letter)
 
 
-def chromium_options(user_data_dir, window, scale, unpaced):
+def chromium_options(user_data_dir, window, scale, unpaced, extra=(), network=False):
     """Headless Chromium as root, WebGL on SwiftShader, nothing from the net;
     a window of `window` CSS pixels at `scale` device pixels each; with
     `unpaced`, animation frames follow each other as fast as they are drawn
-    rather than at the display's 60 a second."""
+    rather than at the display's 60 a second; `extra` arguments after the
+    others; with `network`, DevTools' network events go to the driver's
+    performance log."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for argument in ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
@@ -75,19 +77,26 @@ def chromium_options(user_data_dir, window, scale, unpaced):
     if unpaced:
         options.add_argument("--disable-frame-rate-limit")
         options.add_argument("--disable-gpu-vsync")
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    for argument in extra:
+        options.add_argument(argument)
+    logs = {"browser": "ALL"}
+    if network:
+        logs["performance"] = "ALL"
+        options.add_experimental_option("perfLoggingPrefs",
+                                        {"enableNetwork": True, "enablePage": False})
+    options.set_capability("goog:loggingPrefs", logs)
     return options
 
 
 class Page:
     """The page in a headless Chromium of its own, with the window and scale
     of the tests unless told otherwise; `page` names another page file (the
-    bench's clearing page)."""
+    bench's clearing page); `extra` and `network` as in chromium_options."""
 
     def __init__(self, build_dir, artifacts, page=None, window=WINDOW, scale=SCALE_FACTOR,
-                 unpaced=False):
+                 unpaced=False, extra=(), network=False):
         self.source = page or os.path.join(build_dir, "kolvanta.html")
-        self.options = (window, scale, unpaced)
+        self.options = (window, scale, unpaced, extra, network)
         self.artifacts = artifacts
         self.folder = None
         self.driver = None

@@ -12,8 +12,9 @@
 // change of drawing state (clear, depth test, blending, viewport) and at
 // Flush, which the window layer calls at the end of every frame; so the
 // picture is drawn in the order the program asked for, in a handful of
-// draws a frame. The backend is WebGL (src/web/kolvanta_web.js); the tests
-// put a recording one in its place.
+// draws a frame. The backend is WebGL (src/web/kolvanta_web.js, through
+// gl1_webgl.cpp, which sends a frame only when it differs from the last);
+// the tests put a recording one in its place.
 #ifndef KOLVANTA_WEB_GL1_WEB_H
 #define KOLVANTA_WEB_GL1_WEB_H
 
@@ -36,8 +37,16 @@ struct Backend {
     void (*viewport)(int x, int y, int width, int height);
 };
 
-// The WebGL backend, used unless another is set.
+// The WebGL backend, used unless another is set. It keeps each frame's calls
+// until EndFrame.
 const Backend& WebGLBackend();
+// Ends the frame drawn through the WebGL backend, for a drawing buffer of
+// width x height device pixels: its calls go to WebGL (or to `out`, when
+// given), unless it would draw exactly what the last frame sent drew (the
+// same calls and vertices, byte for byte, begun in the same state, for the
+// same size); then nothing goes, and the canvas keeps the last picture.
+// Returns whether the frame was sent.
+bool EndFrame(int width, int height, const Backend* out = nullptr);
 // Sets the backend (after sending the batch so far to the old one); returns
 // the old one.
 const Backend* SetBackend(const Backend* backend);

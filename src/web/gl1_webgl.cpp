@@ -1,13 +1,29 @@
 // gl1_webgl.cpp: the WebGL backend of the GL 1 layer (gl1_web.h).
 //
-// Each entry hands its work to kolvanta_web.js, which holds the canvas's
-// WebGL 1 context, the one shader pair (clip coordinates and a colour per
-// vertex, smoothly interpolated) and one vertex buffer that every batch is
-// written into. Nothing is drawn before the window layer has opened the
-// canvas; calls before that do nothing.
+// The backend keeps a frame's calls and vertices instead of sending them at
+// once. At the frame's end (EndFrame, from the window layer's buffer swap)
+// they go to kolvanta_web.js all together, in their order, unless the frame
+// would draw exactly what the last frame sent drew: the same calls with the
+// same vertices, byte for byte, begun in the same GL state, for a drawing
+// buffer of the same size. Then nothing goes to WebGL: a WebGL canvas shows
+// its last picture until something is drawn on it again, so a picture that
+// stands still costs the browser nothing. The program's loop, its frames
+// and its reports go on as before.
+//
+// kolvanta_web.js holds the canvas's WebGL 1 context, the one shader pair
+// (clip coordinates and a colour per vertex, smoothly interpolated) and one
+// vertex buffer that every batch is written into. Nothing is drawn before
+// the window layer has opened the canvas; calls before that do nothing.
 #include "gl1_web.h"
 
+#include <GL/gl.h>
+
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 // kolvanta_web.js (KolvantaWeb.vertexBytes and .colourOffset) reads each
 // batch as vertices of eight floats: the position at byte 0, the colour at
@@ -28,18 +44,149 @@ void kolvanta_gl_viewport(int x, int y, int width, int height);
 
 namespace {
 
+// GL's state as the calls below set it; all of it 4-byte fields, so two
+// states compare byte for byte.
+struct State {
+    float clearColour[4] = {0, 0, 0, 0}; // RGBA 0..1
+    int viewport[4] = {0, 0, 0, 0};      // x, y, width, height, device pixels
+    int depthTest = 0;                   // GL_DEPTH_TEST on
+    int blend = 0;                       // GL_BLEND on
+    int blendFactors[2] = {1, 0};        // source, destination (GL_ONE, GL_ZERO)
+};
+
+enum Kind : int { DrawCall, ClearColourCall, ClearCall, CapabilityCall, BlendCall, ViewportCall };
+
+// One call of a frame: its kind and arguments. A draw's ints are lines (0
+// or 1), its first vertex in the frame's vertices and its count.
+struct Call {
+    int kind;
+    int ints[4];
+    float floats[4];
+};
+
+// A frame as the backend keeps it.
+struct Frame {
+    State start;                       // the state its first call found
+    std::vector<Call> calls;           // in the program's order
+    std::vector<gl1web::Vertex> drawn; // the vertices of all its draws
+    int width = -1, height = -1;       // drawing buffer it ended on, device pixels
+};
+
+State state;       // the state after the calls kept so far
+Frame frame;       // the frame being drawn
+Frame last;        // the last frame sent
+bool sent = false; // a frame was sent since the start
+
+void Keep(Kind kind, std::initializer_list<int> ints, std::initializer_list<float> floats) {
+    Call call = {kind, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    std::copy(ints.begin(), ints.end(), call.ints);
+    std::copy(floats.begin(), floats.end(), call.floats);
+    frame.calls.push_back(call);
+}
+
+void KeepDraw(bool lines, const gl1web::Vertex* vertices, int count) {
+    if (count <= 0)
+        return;
+    Keep(DrawCall, {lines ? 1 : 0, static_cast<int>(frame.drawn.size()), count}, {});
+    frame.drawn.insert(frame.drawn.end(), vertices, vertices + count);
+}
+
+void KeepClearColour(float r, float g, float b, float a) {
+    Keep(ClearColourCall, {}, {r, g, b, a});
+    const float colour[4] = {r, g, b, a};
+    std::memcpy(state.clearColour, colour, sizeof colour);
+}
+
+void KeepClear(unsigned mask) { Keep(ClearCall, {static_cast<int>(mask)}, {}); }
+
+void KeepCapability(unsigned cap, bool enabled) {
+    Keep(CapabilityCall, {static_cast<int>(cap), enabled ? 1 : 0}, {});
+    (cap == GL_DEPTH_TEST ? state.depthTest : state.blend) = enabled ? 1 : 0;
+}
+
+void KeepBlendFunc(unsigned source, unsigned destination) {
+    Keep(BlendCall, {static_cast<int>(source), static_cast<int>(destination)}, {});
+    state.blendFactors[0] = static_cast<int>(source);
+    state.blendFactors[1] = static_cast<int>(destination);
+}
+
+void KeepViewport(int x, int y, int width, int height) {
+    Keep(ViewportCall, {x, y, width, height}, {});
+    const int place[4] = {x, y, width, height};
+    std::memcpy(state.viewport, place, sizeof place);
+}
+
+template <typename T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+bool SamePicture(const Frame& a, const Frame& b) {
+    return a.width == b.width && a.height == b.height &&
+           std::memcmp(&a.start, &b.start, sizeof(State)) == 0 && SameBytes(a.calls, b.calls) &&
+           SameBytes(a.drawn, b.drawn);
+}
+
+void Send(const Frame& f, const gl1web::Backend& out) {
+    for (const Call& c : f.calls) {
+        switch (c.kind) {
+        case DrawCall:
+            out.draw(c.ints[0] != 0, f.drawn.data() + c.ints[1], c.ints[2]);
+            break;
+        case ClearColourCall:
+            out.clearColor(c.floats[0], c.floats[1], c.floats[2], c.floats[3]);
+            break;
+        case ClearCall:
+            out.clear(static_cast<unsigned>(c.ints[0]));
+            break;
+        case CapabilityCall:
+            out.capability(static_cast<unsigned>(c.ints[0]), c.ints[1] != 0);
+            break;
+        case BlendCall:
+            out.blendFunc(static_cast<unsigned>(c.ints[0]), static_cast<unsigned>(c.ints[1]));
+            break;
+        case ViewportCall:
+            out.viewport(c.ints[0], c.ints[1], c.ints[2], c.ints[3]);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 void Draw(bool lines, const gl1web::Vertex* vertices, int count) {
     kolvanta_gl_draw(lines ? 1 : 0, vertices, count);
 }
-void Capability(unsigned cap, bool enabled) { kolvanta_gl_capability(cap, enabled ? 1 : 0); }
+void SetCapability(unsigned cap, bool enabled) { kolvanta_gl_capability(cap, enabled ? 1 : 0); }
 
-const gl1web::Backend webgl = {Draw,       kolvanta_gl_clear_color, kolvanta_gl_clear,
-                               Capability, kolvanta_gl_blend,       kolvanta_gl_viewport};
+// The calls as WebGL gets them.
+const gl1web::Backend webgl = {Draw,          kolvanta_gl_clear_color, kolvanta_gl_clear,
+                               SetCapability, kolvanta_gl_blend,       kolvanta_gl_viewport};
+
+// The calls as the GL 1 layer makes them: kept for the frame's end.
+const gl1web::Backend keeper = {KeepDraw,       KeepClearColour, KeepClear,
+                                KeepCapability, KeepBlendFunc,   KeepViewport};
 
 } // namespace
 
 namespace gl1web {
 
-const Backend& WebGLBackend() { return webgl; }
+const Backend& WebGLBackend() { return keeper; }
+
+bool EndFrame(int width, int height, const Backend* out) {
+    frame.width = width;
+    frame.height = height;
+    const bool draw = !sent || !SamePicture(frame, last);
+    if (draw) {
+        Send(frame, out != nullptr ? *out : webgl);
+        std::swap(frame, last);
+        sent = true;
+    }
+    frame.calls.clear();
+    frame.drawn.clear();
+    frame.start = state;
+    return draw;
+}
 
 } // namespace gl1web

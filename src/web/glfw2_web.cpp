@@ -4,10 +4,11 @@
 // The "window" is the canvas that the page hands the program; it opens with
 // a WebGL context (kolvanta_web.js) and stays open until glfwTerminate: a
 // page has no close request. The swap ends the frame: it sends the GL 1
-// layer's last batch, flushes standard output so that the page has the
-// frame's whole report, and waits for the browser's next animation frame
-// (through Asyncify, so the program's own frame loop runs at the display's
-// pace and rests while the page is hidden). Then it hands the input events
+// layer's last batch and the frame to WebGL (nothing when the frame would
+// draw the last picture again), flushes standard output so that the page
+// has the frame's whole report, and waits for the browser's next animation
+// frame (through Asyncify, so the program's own frame loop runs at the
+// display's pace and rests while the page is hidden). Then it hands the input events
 // that arrived meanwhile to the program's callbacks, as the desktop's swap
 // does. Output: the picture goes to the canvas; nothing is printed here.
 //
@@ -264,6 +265,9 @@ void glfwSwapBuffers() {
     if (!layer.open)
         return;
     gl1web::Flush();
+    int width, height;
+    kolvanta_buffer_size(&width, &height);
+    gl1web::EndFrame(width, height); // nothing is drawn for a picture that stands still
     std::fflush(stdout);
     kolvanta_wait_frame();
     PollEvents();

@@ -1,0 +1,85 @@
+# ctest-labels: chromium
+"""At rest the page costs nothing: a picture that stands still is drawn once.
+
+In headless Chromium, with every WebGL call of the page counted (each
+method of WebGLRenderingContext wrapped before the page's scripts run):
+
+- after the first frames, with no input, the program goes on with its
+  frames (window.Kolvanta.frame keeps rising) while WebGL gets no call at
+  all, for 10 s; after them the default picture is still on the canvas
+  and passes the desktop's checks;
+- a key that turns the picture draws again (WebGL calls, the turned
+  picture), and then the page is at rest again: no call;
+- a change of the picture's size draws it again, at its new size.
+"""
+
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import browser as b  # noqa: E402
+import harness as h  # noqa: E402
+import checks as c  # noqa: E402  (tests/e2e)
+
+W, H = b.OWN
+REST = 10  # seconds the picture stands still
+
+COUNTER = """
+    window.webglCalls = 0;
+    var gl = WebGLRenderingContext.prototype;
+    Object.getOwnPropertyNames(gl).forEach(function(name) {
+        var d = Object.getOwnPropertyDescriptor(gl, name);
+        if (typeof d.value !== 'function' || name === 'constructor') return;
+        var f = d.value;
+        gl[name] = function() { window.webglCalls++; return f.apply(this, arguments); };
+    });"""
+
+
+def calls(p):
+    return p.js("return window.webglCalls;")
+
+
+def check_rest(p, seconds, label):
+    """No WebGL call for `seconds` while the frames go on."""
+    before, frame = calls(p), p.frame()
+    time.sleep(seconds)
+    after, later = calls(p), p.frame()
+    print(f"{label}: {after - before} WebGL calls in {seconds} s, frames {frame} to {later}")
+    h.check(later > frame + seconds * 5, f"{label}: the frames stopped ({frame} to {later})")
+    h.check(after == before, f"{label}: {after - before} WebGL calls in {seconds} s at rest")
+
+
+def main(args):
+    with b.Page(args.build_dir, args.artifacts) as p:
+        p.cdp("Page.addScriptToEvaluateOnNewDocument", source=COUNTER)
+        p.driver.get("file://" + p.path)
+        p.wait_frames(5)
+        first = calls(p)
+        h.check(first > 0, "the first frames made no WebGL call")
+        check_rest(p, REST, "at rest")
+        image = p.picture("after-rest")
+        c.check_picture(image, W, H, f"after {REST} s at rest")
+        c.check_start(image, W, H, f"after {REST} s at rest")
+
+        before = calls(p)
+        p.key("ArrowDown", count=45)
+        p.settle()
+        h.check(calls(p) > before, "the turn made no WebGL call")
+        c.check_turned(p.picture("turned"), W, H, "after Down x45")
+        check_rest(p, 2, "at rest after the turn")
+
+        before = calls(p)
+        p.js("document.getElementById('picture').style.maxWidth = '400px';")
+        p.settle()
+        h.check(calls(p) > before, "the smaller picture made no WebGL call")
+        buffer = p.js("var c = document.getElementById('picture'); return [c.width, c.height];")
+        h.check(buffer[0] == round(400 * b.SCALE_FACTOR), f"the drawing buffer is {buffer}")
+        c.check_turned(p.picture("smaller"), W, H, "the smaller picture")
+        check_rest(p, 2, "at rest in the smaller picture")
+        b.check_console_empty(p, "at the end")
+
+
+if __name__ == "__main__":
+    h.run_test(main, __doc__)

@@ -1,0 +1,140 @@
+// Tests of the WebGL backend's frames (src/web/gl1_web.h, EndFrame): a frame
+// that would draw exactly what the last one drew sends nothing, and any
+// difference in its calls, its vertices, the state it began in or the size
+// of the drawing buffer sends it whole. The frames are sent to a backend
+// that records them instead of WebGL. Run under Node.
+#include "gl1_web.h"
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What reached the recording backend: one line per call, in order.
+std::vector<std::string> got;
+
+void GotDraw(bool lines, const gl1web::Vertex* v, int count) {
+    std::string line = lines ? "lines" : "triangles";
+    for (int i = 0; i < count; ++i)
+        line += " " + std::to_string(v[i].x) + "/" + std::to_string(v[i].r);
+    got.push_back(line);
+}
+void GotClearColour(float r, float g, float b, float a) {
+    got.push_back("clearColor " + std::to_string(r) + " " + std::to_string(g) + " " +
+                  std::to_string(b) + " " + std::to_string(a));
+}
+void GotClear(unsigned mask) { got.push_back("clear " + std::to_string(mask)); }
+void GotCapability(unsigned cap, bool on) {
+    got.push_back((on ? "enable " : "disable ") + std::to_string(cap));
+}
+void GotBlend(unsigned s, unsigned d) {
+    got.push_back("blend " + std::to_string(s) + " " + std::to_string(d));
+}
+void GotViewport(int x, int y, int w, int h) {
+    got.push_back("viewport " + std::to_string(x) + " " + std::to_string(y) + " " +
+                  std::to_string(w) + " " + std::to_string(h));
+}
+const gl1web::Backend recorder = {GotDraw,       GotClearColour, GotClear,
+                                  GotCapability, GotBlend,       GotViewport};
+
+const gl1web::Backend& webgl = gl1web::WebGLBackend();
+
+const gl1web::Vertex triangle[3] = {
+    {0, 0, 0, 1, 1, 0, 0, 1}, {1, 0, 0, 1, 0, 1, 0, 1}, {0, 1, 0, 1, 0, 0, 1, 1}};
+// The same with the last vertex's blue one step below 1.
+const gl1web::Vertex nudged[3] = {{0, 0, 0, 1, 1, 0, 0, 1},
+                                  {1, 0, 0, 1, 0, 1, 0, 1},
+                                  {0, 1, 0, 1, 0, 0, std::nextafter(1.0f, 0.0f), 1}};
+const gl1web::Vertex line[2] = {{0, 0, 0, 1, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1}};
+
+// A frame much like the program's: clear, a triangle, a line.
+void Picture(const gl1web::Vertex* drawn = triangle) {
+    webgl.clearColor(0, 0, 0, 0);
+    webgl.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    webgl.capability(GL_DEPTH_TEST, true);
+    webgl.draw(false, drawn, 3);
+    webgl.draw(true, line, 2);
+}
+
+// Ends a frame at 800x600 into the recorder; returns what it got.
+std::vector<std::string> End(int width = 800, int height = 600) {
+    got.clear();
+    gl1web::EndFrame(width, height, &recorder);
+    return got;
+}
+
+class Frames : public ::testing::Test {
+  protected:
+    // Whatever earlier tests sent, the next frame differs from this one, of
+    // no size, and begins in the state that Picture leaves.
+    void SetUp() override {
+        Picture();
+        End(0, 0);
+    }
+};
+
+TEST_F(Frames, TheSamePictureAgainSendsNothing) {
+    Picture();
+    const std::vector<std::string> first = End();
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_EQ(first[0], "clearColor 0.000000 0.000000 0.000000 0.000000");
+    EXPECT_EQ(first[3], "triangles 0.000000/1.000000 1.000000/0.000000 0.000000/0.000000");
+    for (int again = 0; again < 3; ++again) {
+        Picture();
+        EXPECT_TRUE(End().empty()) << again;
+    }
+    EXPECT_TRUE(End(800, 600).empty()) << "an empty frame after a picture is not the same";
+}
+
+// The picture, then a change; each row is sent whole after the plain
+// picture, and the plain picture again after it.
+TEST_F(Frames, AnyDifferenceSendsTheFrameWhole) {
+    struct Row {
+        const char* what;
+        std::function<void()> draw;
+        int width, height;
+    };
+    const Row rows[] = {
+        {"a vertex's blue one step less", [] { Picture(nudged); }, 800, 600},
+        {"one draw more", [] { Picture(), webgl.draw(true, line, 2); }, 800, 600},
+        {"another clear colour", [] { webgl.clearColor(0, 0, 0.5f, 0), Picture(); }, 800, 600},
+        {"blending", [] { Picture(), webgl.capability(GL_BLEND, true); }, 800, 600},
+        {"a viewport", [] { webgl.viewport(0, 0, 800, 600), Picture(); }, 800, 600},
+        {"a wider buffer", [] { Picture(); }, 801, 600},
+        {"a taller buffer", [] { Picture(); }, 800, 601},
+    };
+    for (const Row& row : rows) {
+        Picture();
+        End();
+        row.draw();
+        EXPECT_FALSE(End(row.width, row.height).empty()) << row.what;
+        Picture();
+        EXPECT_EQ(End().size(), 5u) << "the plain picture after " << row.what;
+    }
+}
+
+// The same calls begun in another state may draw another picture: a frame
+// that draws and then turns the depth test on draws without it the first
+// time and with it the second; only the third is the second again.
+TEST_F(Frames, TheStateAFrameBeganInCounts) {
+    webgl.capability(GL_DEPTH_TEST, false);
+    End();
+    auto drawThenTest = [] {
+        webgl.draw(false, triangle, 3);
+        webgl.capability(GL_DEPTH_TEST, true);
+    };
+    drawThenTest();
+    EXPECT_EQ(End().size(), 2u);
+    drawThenTest();
+    EXPECT_EQ(End().size(), 2u) << "begun with the depth test on";
+    drawThenTest();
+    EXPECT_TRUE(End().empty());
+}
+
+} // namespace

@@ -14,8 +14,10 @@ Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
 - #report holds "Nema preseka!" with the kind "none"; #history one entry,
   from frame 1; window.Kolvanta counts frames and cannot be changed;
 - the program's keys do not scroll a page taller than the window;
-- "Full screen" shows the picture alone on the screen, as large as fits in
-  its proportions, centred, still sharp and with the keyboard focus;
+- "Full screen" shows the page on the whole screen (a screen of 1920x1080
+  device pixels), the picture as large as fits beside the answer and the
+  buttons, all of them on the screen, the picture still sharp and with the
+  keyboard focus; the same button, now "Leave full screen", leaves it;
 - the browser's console holds nothing: no error, no warning, no line per frame.
 """
 
@@ -30,6 +32,7 @@ import checks as c  # noqa: E402  (tests/e2e)
 
 W, H = b.OWN
 LIMIT = 1024 * 1024  # bytes
+SCREEN = "--screen-info={1920x1080}"  # the screen full screen fills, device pixels
 
 
 def check_file(path):
@@ -113,36 +116,55 @@ def check_no_scrolling(p):
 
 
 def check_full_screen(p):
-    p.driver.find_element("id", "fullscreen").click()
+    """"Full screen" shows the whole page, buttons and all, on the screen;
+    its button then leaves full screen again."""
+    button = p.driver.find_element("id", "fullscreen")
+    button.click()
     p.wait_frames(3)
     state = p.js("""
         var c = document.getElementById('picture'), r = c.getBoundingClientRect();
+        var s = document.getElementById('stage').getBoundingClientRect();
+        var outside = Array.from(document.querySelectorAll('#controls button, #report'))
+            .filter(e => { var b = e.getBoundingClientRect();
+                           return b.left < 0 || b.top < 0 || b.right > innerWidth
+                                  || b.bottom > innerHeight; })
+            .map(e => e.getAttribute('data-key') || e.getAttribute('data-point') || e.id);
         return {element: document.fullscreenElement && document.fullscreenElement.id,
-                css: [r.left, r.top, r.width, r.height], window: [innerWidth, innerHeight],
-                buffer: [c.width, c.height], ratio: devicePixelRatio,
-                focused: document.activeElement === c};""")
+                css: [r.left, r.top, r.width, r.height], stage: [s.width, s.height],
+                window: [innerWidth, innerHeight], buffer: [c.width, c.height],
+                ratio: devicePixelRatio, focused: document.activeElement === c,
+                outside: outside, button: document.getElementById('fullscreen').textContent};""")
     print(f"full screen: {state}")
-    h.check(state["element"] == "stage", f"full screen shows {state['element']}, not the stage")
+    h.check(state["element"] == "app", f"full screen shows {state['element']}, not the page")
     left, top, width, height = state["css"]
     screen_width, screen_height = state["window"]
     h.check(abs(width / height - W / H) < 0.005, f"full screen: the picture is {width}x{height}")
-    h.check(abs(width - screen_width) <= 1 or abs(height - screen_height) <= 1,
-            f"full screen: the picture {width}x{height} does not fill {state['window']}")
-    h.check(abs(2 * left + width - screen_width) <= 1
-            and abs(2 * top + height - screen_height) <= 1,
-            f"full screen: the picture at {state['css']} is not centred in {state['window']}")
+    h.check(abs(width - state["stage"][0]) <= 1 or abs(height - state["stage"][1]) <= 1,
+            f"full screen: the picture {width}x{height} does not fill its place {state['stage']}")
+    h.check(left >= 0 and top >= 0 and left + width <= screen_width
+            and top + height <= screen_height,
+            f"full screen: the picture at {state['css']} is not on the screen {state['window']}")
+    h.check(not state["outside"], f"full screen: off the screen: {state['outside']}")
     h.check(all(abs(buffer - css * state["ratio"]) <= 1
                 for buffer, css in zip(state["buffer"], (width, height))),
             f"full screen: drawing buffer {state['buffer']} for {width}x{height} CSS pixels")
     h.check(state["focused"], "full screen: the picture does not have the keyboard focus")
-    c.check_picture(p.picture("full-screen"), W, H, "full screen")
-    p.driver.execute_async_script(
-        "var done = arguments[0]; document.exitFullscreen().then(() => done(), () => done());")
+    h.check(state["button"] == "Leave full screen", f"full screen: the button says "
+                                                    f"{state['button']!r}")
+    # The whole picture at its new size: the triangle's colours, the panels
+    # and the arrow. (Its one-pixel outline, which check_picture looks for,
+    # lies on the triangle's own edge and shows only at some sizes.)
+    image = p.picture("full-screen")
+    c.check_colours(image, W, H, "none", "full screen")
+    c.check_start(image, W, H, "full screen")
+    button.click()
+    p.wait_frames(3)
     h.check(p.js("return document.fullscreenElement;") is None, "full screen did not end")
+    h.check(button.text == "Full screen", f"after full screen the button says {button.text!r}")
 
 
 def main(args):
-    with b.Page(args.build_dir, args.artifacts) as p:
+    with b.Page(args.build_dir, args.artifacts, extra=[SCREEN]) as p:
         check_file(p.path)
         h.check(sorted(os.listdir(os.path.dirname(p.path))) == ["kolvanta.html"],
                 "the page's folder should hold the page alone")

@@ -13,6 +13,8 @@ high-density screen.
         p.key("ArrowDown", count=45)          # key presses, as the keyboard sends them
         p.hold("ArrowRight", repeats=20)      # a held key: a press, repeats, a release
         p.click(44, 486)                      # a click at a pixel of the program
+        p.emulate(390, 844, 3, mobile=True)   # a phone's screen, with touch
+        p.tap("[data-key=KeyW]")              # a finger's tap on an element
         image = p.picture("name")             # the picture in the program's pixels
         p.history()                           # [(frame, kind, text)] of #history
         p.console()                           # the browser console's lines
@@ -35,6 +37,9 @@ import time
 import PIL.Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
@@ -51,6 +56,7 @@ KEYS = {
     "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37, ""),
     "ArrowRight": ("ArrowRight", "ArrowRight", 39, ""),
     "Escape": ("Escape", "Escape", 27, ""),
+    "Enter": ("Enter", "Enter", 13, "\r"),
 }
 for _letter in "abcdefghijklmnopqrstuvwxyz":
     KEYS[_letter] = (_letter, "Key" + _letter.upper(), ord(_letter.upper()), _letter)
@@ -227,6 +233,39 @@ class Page:
         for kind in ("mousePressed", "mouseReleased"):
             self.cdp("Input.dispatchMouseEvent", type=kind, x=cx, y=cy, button="left",
                      buttons=1 if kind == "mousePressed" else 0, clickCount=1)
+
+    # --- Screens and touch -------------------------------------------------------
+
+    def emulate(self, width, height, scale, mobile):
+        """A screen of width x height CSS pixels at `scale` device pixels each,
+        through DevTools' device emulation; `mobile` a phone's or tablet's
+        (mobile viewport, touch events)."""
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=scale, mobile=mobile)
+        self.cdp("Emulation.setTouchEmulationEnabled", enabled=mobile, maxTouchPoints=5)
+
+    def centre(self, selector):
+        """Viewport CSS position of the middle of the element at `selector`."""
+        return self.js("var r = document.querySelector(arguments[0]).getBoundingClientRect(); "
+                       "return [r.left + r.width / 2, r.top + r.height / 2];", selector)
+
+    def touch(self, kind, x=None, y=None):
+        """One finger: "touchStart" or "touchMove" at viewport (x, y), or
+        "touchEnd", as the touch screen sends them (emulate() first)."""
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y}]
+        self.cdp("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def tap(self, selector):
+        """A tap of one finger on the middle of the element at `selector`, as
+        one WebDriver action that chromedriver sends through DevTools' touch
+        events: the finger lifts within a few ms of touching, however busy
+        the machine (two touch() calls may lie half a second apart there,
+        and that is a held button)."""
+        x, y = self.centre(selector)
+        finger = PointerInput(interaction.POINTER_TOUCH, "finger")
+        actions = ActionBuilder(self.driver, mouse=finger)
+        actions.pointer_action.move_to_location(round(x), round(y)).pointer_down().pointer_up()
+        actions.perform()
 
     # --- Pictures ----------------------------------------------------------------
 

@@ -1,0 +1,120 @@
+# ctest-labels: chromium
+"""The page's layout on each kind of screen.
+
+Headless Chromium, its DevTools' device emulation giving the page each
+screen in turn (CSS pixels, device pixels per CSS pixel, and for phones and
+tablets a mobile viewport with touch):
+
+| screen            | size      | visible together, without scrolling        |
+|-------------------|-----------|--------------------------------------------|
+| phone upright     | 390x844   | the picture, the answer, every point, move |
+|                   |           | and turn button                            |
+| phone on its side | 844x390   | the whole picture                          |
+| tablet upright    | 768x1024  | the picture, the answer and every button   |
+| tablet on its side| 1024x768  | the same                                   |
+| laptop            | 1366x768  | the same                                   |
+| projector         | 1920x1080 | the same                                   |
+
+On each: no sideways scrolling; the picture in the program's proportions,
+as large as its place allows (it fills the width or the height that the
+answer and the buttons leave), sharp (its drawing buffer in device
+pixels), showing the program's panels; every button at least 44x44 CSS
+pixels. Each screen's screenshot is kept as screen-<name>.png.
+"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import browser as b  # noqa: E402
+import harness as h  # noqa: E402
+import checks as c  # noqa: E402  (tests/e2e)
+
+W, H = b.OWN
+TARGET = 44  # CSS pixels, the least width and height of a button
+
+# name, CSS width and height, device pixels per CSS pixel, mobile (touch),
+# and whether the answer and the buttons must show with the picture.
+SCREENS = [
+    ("phone-upright", 390, 844, 3, True, True),
+    ("phone-on-its-side", 844, 390, 3, True, False),
+    ("tablet-upright", 768, 1024, 2, True, True),
+    ("tablet-on-its-side", 1024, 768, 2, True, True),
+    ("laptop", 1366, 768, 1, False, True),
+    ("projector", 1920, 1080, 1, False, True),
+]
+
+# The buttons: the points', the keys' (their DOM codes) and full screen.
+CONTROLS = sorted(list("ABCQR") + ["KeyQ", "KeyA", "KeyW", "KeyS", "KeyE", "KeyD", "ArrowUp",
+                                   "ArrowDown", "ArrowLeft", "ArrowRight", "KeyB", "fullscreen"])
+
+LAYOUT = """
+    function box(e) { var r = e.getBoundingClientRect();
+                      return [r.left, r.top, r.width, r.height]; }
+    var c = document.getElementById('picture');
+    return {window: [innerWidth, innerHeight],
+            scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+            picture: box(c), stage: box(document.getElementById('stage')),
+            buffer: [c.width, c.height], ratio: devicePixelRatio,
+            report: box(document.getElementById('report')),
+            buttons: Array.from(document.querySelectorAll('#controls button, #fullscreen'))
+                .filter(e => !e.hidden)
+                .map(e => [e.getAttribute('data-key') || e.getAttribute('data-point') || e.id,
+                           box(e)])};"""
+
+
+def inside(rect, window):
+    left, top, width, height = rect
+    return left >= -0.5 and top >= -0.5 and left + width <= window[0] + 0.5 \
+        and top + height <= window[1] + 0.5
+
+
+def check_screen(p, args, name, width, height, scale, mobile, all_visible):
+    p.emulate(width, height, scale, mobile)
+    p.wait_frames(6)
+    layout = p.js(LAYOUT)
+    window = layout["window"]
+    left, top, pw, ph = layout["picture"]
+    print(f"{name}: window {window}, picture {pw:.0f}x{ph:.0f} at ({left:.0f}, {top:.0f}), "
+          f"page {layout['scroll']}")
+    p.screenshot().save(os.path.join(args.artifacts, f"screen-{name}.png"))
+    h.check(window == [width, height], f"{name}: the window is {window}")
+    h.check(layout["scroll"][0] <= width, f"{name}: the page scrolls sideways: {layout['scroll']}")
+    h.check(inside(layout["picture"], window),
+            f"{name}: the picture at {layout['picture']} is not all on the screen")
+    h.check(abs(pw / ph - W / H) < 0.005, f"{name}: the picture is {pw}x{ph}")
+    stage_width, stage_height = layout["stage"][2:]
+    h.check(abs(pw - stage_width) <= 1 or abs(ph - stage_height) <= 1,
+            f"{name}: the picture {pw:.0f}x{ph:.0f} does not fill its place "
+            f"{stage_width:.0f}x{stage_height:.0f}")
+    h.check(all(abs(buffer - css * scale) <= 1 for buffer, css in zip(layout["buffer"], (pw, ph))),
+            f"{name}: drawing buffer {layout['buffer']} for {pw}x{ph} CSS pixels at {scale}")
+    names = sorted(button for button, _ in layout["buttons"])
+    h.check(names == CONTROLS, f"{name}: the buttons are {names}")
+    for button, rect in layout["buttons"]:
+        h.check(rect[2] >= TARGET and rect[3] >= TARGET,
+                f"{name}: the button {button} is {rect[2]:.0f}x{rect[3]:.0f} CSS pixels")
+    if all_visible:
+        hidden = [button for button, rect in layout["buttons"] if not inside(rect, window)]
+        if not inside(layout["report"], window):
+            hidden.append("report")
+        h.check(not hidden, f"{name}: off the screen: {hidden}")
+    c.check_start(p.picture(f"picture-{name}"), W, H, name)
+
+
+def main(args):
+    # One browser for each density of pixels: the emulation's density does
+    # not reach the canvas's device-pixel size (ResizeObserver), the
+    # browser's own does.
+    for scale in sorted({screen[3] for screen in SCREENS}, reverse=True):
+        screens = [screen for screen in SCREENS if screen[3] == scale]
+        with b.Page(args.build_dir, args.artifacts, window=screens[0][1:3], scale=scale) as p:
+            p.wait_frames(3)
+            for screen in screens:
+                check_screen(p, args, *screen)
+            b.check_console_empty(p, f"after the screens at {scale} device pixels")
+
+
+if __name__ == "__main__":
+    h.run_test(main, __doc__)

@@ -6,8 +6,11 @@
 #   scripts/web.sh           the page
 #   scripts/web.sh --tests   also, for Node, the unit tests (build-web/unit-tests.js)
 #                            and the differential scenes' answers (build-web/answers.js),
-#                            and what the browser tests need (Chromium, its
-#                            driver, Selenium)
+#                            and what the browser tests need: Chromium and its
+#                            driver, Firefox ESR, WebKitGTK and its driver,
+#                            Selenium, Xvfb, and from npm puppeteer-core (the
+#                            versions in tests/web/package-lock.json) in
+#                            build-web/node; no browser is downloaded
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build-web
@@ -21,8 +24,21 @@ case "${1:-}" in
 esac
 
 packages=(emscripten nodejs)
-[ "$tests" = ON ] && packages+=(libgtest-dev chromium chromium-driver python3-selenium python3-pil)
+[ "$tests" = ON ] && packages+=(libgtest-dev chromium chromium-driver python3-selenium python3-pil
+                                firefox-esr webkit2gtk-driver xvfb xauth python3-xlib)
+# Debian's npm, unless the node in use brings its own.
+[ "$tests" = ON ] && ! command -v npm >/dev/null && packages+=(npm)
 scripts/setup.sh "${packages[@]}"
+
+if [ "$tests" = ON ]; then
+    # puppeteer-core drives Firefox in the tests; it downloads no browser.
+    mkdir -p "$out/node"
+    if ! cmp -s tests/web/package-lock.json "$out/node/package-lock.json" \
+            || [ ! -d "$out/node/node_modules/puppeteer-core" ]; then
+        cp tests/web/package.json tests/web/package-lock.json "$out/node/"
+        (cd "$out/node" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    fi
+fi
 
 # Debian's emcc runs its JavaScript tools with whatever node is first on the
 # PATH; they find Debian's acorn only through NODE_PATH.

@@ -1,0 +1,347 @@
+"""The page in Firefox and in WebKit, and the main checks that every engine
+passes.
+
+browser.py drives Chromium; this module gives the same page, with the same
+methods the main checks use, in the two other engines, each on an Xvfb
+server of its own (headless Firefox has no WebGL):
+
+- FirefoxPage: Debian's Firefox ESR, driven over WebDriver BiDi by
+  puppeteer-core from npm (firefox_driver.js, run with Node; scripts/web.sh
+  --tests installs puppeteer-core into build-web/node, and it downloads no
+  browser);
+- WebKitPage: Debian's WebKitGTK (its MiniBrowser), driven by
+  webkit2gtk-driver through python3-selenium's WebKitGTK driver.
+
+    with FirefoxPage(build_dir, artifacts) as p:
+        main_checks(p, "Firefox")
+
+Both open build-web/kolvanta.html, copied alone into a folder, from
+file://, in a window of 1232x900 CSS pixels at one device pixel each, where
+the picture is the program's 800x600 pixels.
+Input is the engine's own, through WebDriver: key presses and mouse clicks
+at viewport positions. The console: Firefox's is read from the start;
+WebKitGTK's driver has none to read, so the page's console and its uncaught
+errors are gathered by a script that the test puts in once the page runs.
+"""
+
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import PIL.Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+import harness as h  # noqa: E402
+import checks as c  # noqa: E402
+import view as v  # noqa: E402
+
+OWN = (800, 600)  # the program's pixels
+# CSS pixels, the window's inside as asked for: the page's picture is then
+# 800x600 pixels, the program's own, as on the desktop (24rem beside it for
+# the answer and buttons, 1rem around and between).
+WINDOW = (1232, 900)
+SCREEN = (1600, 1300)  # the Xvfb screen, pixels
+
+# Gathers what reaches the console, and uncaught errors, from now on.
+CONSOLE_HOOK = """
+    if (!window.consoleLines) {
+        window.consoleLines = [];
+        ['log', 'info', 'warn', 'error', 'debug'].forEach(function(level) {
+            var f = console[level];
+            console[level] = function() {
+                consoleLines.push(level + ' ' + Array.from(arguments).join(' '));
+                return f.apply(console, arguments);
+            };
+        });
+        window.addEventListener('error', e => consoleLines.push('error ' + e.message));
+        window.addEventListener('unhandledrejection', e => consoleLines.push('error ' + e.reason));
+        document.addEventListener('securitypolicyviolation',
+            e => consoleLines.push('error refused ' + e.effectiveDirective + ' ' + e.blockedURI));
+    }"""
+
+
+class EnginePage:
+    """What both engines share: the page's state, waiting for frames, the
+    program's pixels and pictures, on top of each engine's js(), key_event(),
+    mouse_click() and screenshot()."""
+
+    name = "engine"
+
+    def __init__(self, build_dir, artifacts):
+        self.source = os.path.join(build_dir, "kolvanta.html")
+        self.artifacts = artifacts
+        self.folder = None
+        self.xserver = None
+
+    def copy_page(self):
+        h.check(os.path.isfile(self.source), f"no page at {self.source}")
+        self.folder = tempfile.mkdtemp(prefix="kolvanta-web-")
+        site = os.path.join(self.folder, "site")
+        os.mkdir(site)
+        self.path = os.path.join(site, "kolvanta.html")
+        shutil.copyfile(self.source, self.path)
+        self.xserver = h.XServer(*SCREEN).start()
+
+    def remove_page(self):
+        if self.xserver is not None:
+            self.xserver.stop()
+        if self.folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+    def state(self):
+        return self.js("var k = window.Kolvanta; "
+                       "return k ? {frame: k.frame, message: k.message, ended: k.ended} : null;")
+
+    def frame(self):
+        state = self.state()
+        return state["frame"] if state else 0
+
+    def wait_for(self, condition, timeout, what):
+        deadline = time.monotonic() + timeout
+        while True:
+            state = self.state()
+            if state and condition(state):
+                return state
+            if time.monotonic() > deadline:
+                raise h.TestFailure(f"{self.name}: timed out waiting for {what}; state {state}")
+            time.sleep(0.05)
+
+    def wait_frames(self, count, timeout=60):
+        target = self.frame() + count
+        return self.wait_for(lambda s: s["frame"] >= target, timeout, f"{count} frames")["frame"]
+
+    def settle(self, frames=4):
+        self.wait_frames(frames)
+        return self.state()["message"]
+
+    def key(self, name, count=1):
+        """Presses and releases a key `count` times: "ArrowDown", "Escape", "w"..."""
+        for _ in range(count):
+            self.key_event(name, True)
+            self.key_event(name, False)
+
+    def canvas_rect(self):
+        return self.js("var r = document.getElementById('picture').getBoundingClientRect(); "
+                       "return [r.left, r.top, r.width, r.height];")
+
+    def at(self, x, y):
+        left, top, width, height = self.canvas_rect()
+        return left + (x + 0.5) * width / OWN[0], top + (y + 0.5) * height / OWN[1]
+
+    def click(self, x, y):
+        """A left click at the program's pixel (x, y)."""
+        self.mouse_click(*self.at(x, y))
+
+    def click_element(self, selector):
+        """A left click on the middle of the element at `selector`."""
+        x, y = self.js("var r = document.querySelector('" + selector + "')"
+                       ".getBoundingClientRect(); return [r.left + r.width / 2, "
+                       "r.top + r.height / 2];")
+        self.mouse_click(x, y)
+
+    def picture(self, name=None):
+        """The canvas as shown, scaled back to the program's pixels."""
+        shot = self.screenshot()
+        ratio = shot.width / self.js("return window.innerWidth;")
+        left, top, width, height = self.canvas_rect()
+        box = (left * ratio, top * ratio, (left + width) * ratio, (top + height) * ratio)
+        image = h.Image(shot.resize(OWN, PIL.Image.BOX, box=box))
+        if name:
+            image.save_png(os.path.join(self.artifacts, f"{self.name}-{name}.png"))
+        return image
+
+
+class FirefoxPage(EnginePage):
+    """The page in Firefox ESR over WebDriver BiDi (firefox_driver.js)."""
+
+    name = "firefox"
+
+    def __enter__(self):
+        self.copy_page()
+        node_path = os.environ.get("KOLVANTA_NODE_MODULES",
+                                   os.path.join(os.path.dirname(self.source), "node",
+                                                "node_modules"))
+        h.check(os.path.isdir(os.path.join(node_path, "puppeteer-core")),
+                f"no puppeteer-core in {node_path} (scripts/web.sh --tests installs it)")
+        env = self.xserver.env()
+        env["NODE_PATH"] = node_path
+        self.log = open(os.path.join(self.artifacts, "firefox-driver.log"), "w")
+        self.driver = subprocess.Popen(
+            [os.environ.get("KOLVANTA_NODE", "node"), os.path.join(HERE, "firefox_driver.js"),
+             "file://" + self.path, str(WINDOW[0]), str(WINDOW[1])],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log, env=env, text=True)
+        h.register(self.driver)
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            if self.driver.poll() is None:
+                self.command(op="close", answer=False)
+                try:
+                    self.driver.wait(30)
+                except subprocess.TimeoutExpired:
+                    pass
+            h.stop_process(self.driver)
+            self.log.close()
+        finally:
+            self.remove_page()
+        return False
+
+    def command(self, answer=True, **command):
+        self.driver.stdin.write(json.dumps(command) + "\n")
+        self.driver.stdin.flush()
+        if not answer:
+            return None
+        line = self.driver.stdout.readline()
+        h.check(line, f"firefox_driver.js ended (see firefox-driver.log) at {command['op']}")
+        reply = json.loads(line)
+        if "error" in reply:
+            raise h.TestFailure(f"firefox: {command['op']} failed: {reply['error']}")
+        return reply["value"]
+
+    def js(self, body):
+        return self.command(op="eval", expression=f"(() => {{ {body} }})()")
+
+    def key_event(self, name, down):
+        self.command(op="key", type="down" if down else "up", key=name)
+
+    def mouse_click(self, x, y):
+        self.command(op="mouse", type="move", x=x, y=y)
+        self.command(op="mouse", type="down", x=x, y=y)
+        self.command(op="mouse", type="up", x=x, y=y)
+
+    def screenshot(self):
+        path = os.path.join(self.folder, "shot.png")
+        self.command(op="screenshot", path=path)
+        return PIL.Image.open(path).convert("RGB")
+
+    def console(self):
+        return self.command(op="console")
+
+
+class WebKitPage(EnginePage):
+    """The page in WebKitGTK's MiniBrowser through webkit2gtk-driver."""
+
+    name = "webkit"
+    BROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+
+    def __enter__(self):
+        from selenium import webdriver
+        from selenium.webdriver.webkitgtk.options import Options
+        self.copy_page()
+        options = Options()
+        options.binary_location = self.BROWSER
+        options.add_argument("--automation")
+        options.add_argument(f"--geometry={WINDOW[0]}x{WINDOW[1]}")
+        # The driver and the browser find the X server through DISPLAY.
+        self.saved_display = os.environ.get("DISPLAY")
+        os.environ["DISPLAY"] = self.xserver.name
+        self.driver = webdriver.WebKitGTK(
+            executable_path="/usr/bin/WebKitWebDriver", options=options,
+            service_log_path=os.path.join(self.artifacts, "webkit-driver.log"))
+        self.driver.set_window_size(*WINDOW)
+        self.driver.set_script_timeout(60)
+        self.driver.get("file://" + self.path)
+        self.js(CONSOLE_HOOK)
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            self.driver.quit()
+        finally:
+            if self.saved_display is None:
+                os.environ.pop("DISPLAY", None)
+            else:
+                os.environ["DISPLAY"] = self.saved_display
+            self.remove_page()
+        return False
+
+    def js(self, body):
+        return self.driver.execute_script(body)
+
+    KEYS = {"ArrowUp": "\ue013", "ArrowDown": "\ue015", "ArrowLeft": "\ue012",
+            "ArrowRight": "\ue014", "Escape": "\ue00c"}
+
+    def key_event(self, name, down):
+        from selenium.webdriver.common.action_chains import ActionChains
+        key = self.KEYS.get(name, name)
+        chain = ActionChains(self.driver)
+        (chain.key_down(key) if down else chain.key_up(key)).perform()
+
+    def mouse_click(self, x, y):
+        from selenium.webdriver.common.actions.action_builder import ActionBuilder
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(round(x), round(y)).click()
+        actions.perform()
+
+    def screenshot(self):
+        return PIL.Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")
+
+    def console(self):
+        return self.js("return window.consoleLines || ['error the console hook is gone'];")
+
+
+# --- The main checks -------------------------------------------------------------
+
+W, H, CLICKS = v.BUILDS["kolvanta"]
+POINT = "Presek je tacka:\n(5.000000, -5.000000, 0.000000)"
+
+
+def main_checks(p):
+    """The first picture; a click on a handle selects it; a key and a button
+    each move a point, with the right report; a point's button selects it;
+    a turn; Escape; nothing in the console."""
+    label = p.name
+    p.wait_frames(5)
+    p.screenshot().save(os.path.join(p.artifacts, f"{label}-page.png"))
+    image = p.picture("first")
+    c.check_picture(image, W, H, f"{label}: the first picture")
+    c.check_start(image, W, H, f"{label}: the first picture")
+    h.check(p.state()["message"] == "Nema preseka!", f"{label}: at the start {p.state()}")
+
+    p.click(*CLICKS["Q"])
+    p.settle()
+    c.check_handles(p.picture("click-Q"), W, H, "Q", f"{label}: after a click on Q", covered="Q")
+    pressed = p.js("return Array.from(document.querySelectorAll('[aria-pressed=true]'), "
+                   "e => e.getAttribute('data-point'));")
+    h.check(pressed == ["Q"], f"{label}: after a click on Q the buttons show {pressed}")
+
+    # Q from (5, -6, 0) to (5, -5, 0), the corner C: W ten times.
+    p.key("w", count=10)
+    message = p.settle()
+    h.check(message == POINT, f"{label}: after W x10 on Q, #report says {message!r}")
+    # A click is a press: no repeat however long the click takes here.
+    p.js("document.getElementById('controls').setAttribute('data-repeat-delay', '600000');")
+    p.click_element("[data-key=KeyS]")
+    message = p.settle()
+    h.check(message == "Nema preseka!", f"{label}: after the button y -0.1, #report says "
+                                         f"{message!r}")
+    p.click_element("[data-key=KeyW]")
+    message = p.settle()
+    h.check(message == POINT, f"{label}: after the button y +0.1, #report says {message!r}")
+
+    p.click_element("[data-point=R]")
+    p.settle()
+    c.check_handles(p.picture("button-R"), W, H, "R", f"{label}: after the button R")
+    pressed = p.js("return Array.from(document.querySelectorAll('[aria-pressed=true]'), "
+                   "e => e.getAttribute('data-point'));")
+    h.check(pressed == ["R"], f"{label}: after the button R the buttons show {pressed}")
+
+    p.key("ArrowDown", count=45)
+    p.settle()
+    c.check_turned(p.picture("down45"), W, H, f"{label}: after Down x45")
+
+    before = p.state()
+    p.key("Escape")
+    ended = p.wait_for(lambda s: s["ended"], 30, "the end after Escape")
+    time.sleep(0.5)
+    h.check(p.frame() == ended["frame"] and ended["message"] == before["message"],
+            f"{label}: after Escape {before} then {ended} then frame {p.frame()}")
+    lines = p.console()
+    h.check(not lines, f"{label}: the console holds {lines}")

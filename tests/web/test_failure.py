@@ -45,11 +45,12 @@ def check_case(args, extra, script, words, label):
             p.driver.get("file://" + p.path)
         start = time.monotonic()
         while True:
-            box = p.js("""var f = document.getElementById('failed'), r = f.getBoundingClientRect(),
-                              c = document.getElementById('picture').getBoundingClientRect();
-                          return {hidden: f.hidden, text: f.textContent, role: f.getAttribute('role'),
-                                  over: r.left >= c.left && r.right <= c.right && r.top >= c.top
-                                        && r.bottom <= c.bottom};""")
+            box = p.js("""
+                var f = document.getElementById('failed'), r = f.getBoundingClientRect(),
+                    c = document.getElementById('picture').getBoundingClientRect();
+                return {hidden: f.hidden, text: f.textContent, role: f.getAttribute('role'),
+                        over: r.left >= c.left && r.right <= c.right && r.top >= c.top
+                              && r.bottom <= c.bottom};""")
             if not box["hidden"] or time.monotonic() - start > SHOWN_WITHIN:
                 break
             time.sleep(0.1)

@@ -94,7 +94,71 @@ def chromium_options(user_data_dir, window, scale, unpaced, extra=(), network=Fa
     return options
 
 
-class Page:
+class Shown:
+    """What every driven page shares, whatever the browser: the program's
+    state (window.Kolvanta), waiting for its frames, the program's pixels on
+    the screen and its picture; on top of the page's js(script) and
+    screenshot(), and its `artifacts` folder. Page is Chromium's;
+    engines.py has Firefox's and WebKit's."""
+
+    def state(self):
+        """window.Kolvanta as a dict: frame, message, ended."""
+        return self.js("var k = window.Kolvanta; "
+                       "return k ? {frame: k.frame, message: k.message, ended: k.ended} : null;")
+
+    def frame(self):
+        state = self.state()
+        return state["frame"] if state else 0
+
+    def wait_frames(self, count, timeout=60):
+        """Waits until `count` more frames are drawn; returns the frame then."""
+        target = self.frame() + count
+        return self.wait_for(lambda s: s["frame"] >= target, timeout,
+                             f"{count} frames")["frame"]
+
+    def wait_for(self, condition, timeout, what):
+        """Waits until condition(state) holds; returns that state."""
+        deadline = time.monotonic() + timeout
+        while True:
+            state = self.state()
+            if state and condition(state):
+                return state
+            if time.monotonic() > deadline:
+                raise h.TestFailure(f"timed out waiting for {what}; state {state}")
+            time.sleep(0.05)
+
+    def settle(self, frames=4):
+        """A few frames after the input sent so far; returns the message then."""
+        self.wait_frames(frames)
+        return self.state()["message"]
+
+    def canvas_rect(self):
+        """The canvas's place in the viewport, CSS pixels: x, y, width, height."""
+        return self.js("var r = document.getElementById('picture').getBoundingClientRect(); "
+                       "return [r.left, r.top, r.width, r.height];")
+
+    def at(self, x, y):
+        """Viewport CSS position of the middle of the program's pixel (x, y)."""
+        left, top, width, height = self.canvas_rect()
+        return left + (x + 0.5) * width / OWN[0], top + (y + 0.5) * height / OWN[1]
+
+    # --- Pictures ----------------------------------------------------------------
+
+    def picture(self, name=None, own=OWN):
+        """The canvas as shown, scaled back to the program's pixels (each
+        pixel the average of the device pixels it covers) as a harness Image;
+        with `name`, also kept as artifacts/name.png."""
+        shot = self.screenshot()
+        ratio = shot.width / self.js("return window.innerWidth;")
+        left, top, width, height = self.canvas_rect()
+        box = (left * ratio, top * ratio, (left + width) * ratio, (top + height) * ratio)
+        image = h.Image(shot.resize(own, PIL.Image.BOX, box=box))
+        if name:
+            image.save_png(os.path.join(self.artifacts, name + ".png"))
+        return image
+
+
+class Page(Shown):
     """The page in a headless Chromium of its own, with the window and scale
     of the tests unless told otherwise; `page` names another page file (the
     bench's clearing page); `extra` and `network` as in chromium_options."""
@@ -142,37 +206,6 @@ class Page:
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
-    def state(self):
-        """window.Kolvanta as a dict: frame, message, ended."""
-        return self.js("var k = window.Kolvanta; "
-                       "return k ? {frame: k.frame, message: k.message, ended: k.ended} : null;")
-
-    def frame(self):
-        state = self.state()
-        return state["frame"] if state else 0
-
-    def wait_frames(self, count, timeout=60):
-        """Waits until `count` more frames are drawn; returns the frame then."""
-        target = self.frame() + count
-        return self.wait_for(lambda s: s["frame"] >= target, timeout,
-                             f"{count} frames")["frame"]
-
-    def wait_for(self, condition, timeout, what):
-        """Waits until condition(state) holds; returns that state."""
-        deadline = time.monotonic() + timeout
-        while True:
-            state = self.state()
-            if state and condition(state):
-                return state
-            if time.monotonic() > deadline:
-                raise h.TestFailure(f"timed out waiting for {what}; state {state}")
-            time.sleep(0.05)
-
-    def settle(self, frames=4):
-        """A few frames after the input sent so far; returns the message then."""
-        self.wait_frames(frames)
-        return self.state()["message"]
-
     def history(self):
         """#history's entries as (frame, kind, text), oldest first."""
         return [tuple(e) for e in self.js(
@@ -211,16 +244,6 @@ class Page:
         for _ in range(repeats):
             self.key_event(name, "keyDown", repeat=True)
         self.key_event(name, "keyUp")
-
-    def canvas_rect(self):
-        """The canvas's place in the viewport, CSS pixels: x, y, width, height."""
-        return self.js("var r = document.getElementById('picture').getBoundingClientRect(); "
-                       "return [r.left, r.top, r.width, r.height];")
-
-    def at(self, x, y):
-        """Viewport CSS position of the middle of the program's pixel (x, y)."""
-        left, top, width, height = self.canvas_rect()
-        return left + (x + 0.5) * width / OWN[0], top + (y + 0.5) * height / OWN[1]
 
     def move(self, x, y):
         cx, cy = self.at(x, y)
@@ -273,18 +296,6 @@ class Page:
         """The viewport as the person sees it, in device pixels (PIL image)."""
         return PIL.Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")
 
-    def picture(self, name=None, own=OWN):
-        """The canvas as shown, scaled back to the program's pixels (each
-        pixel the average of the device pixels it covers) as a harness Image;
-        with `name`, also kept as artifacts/name.png."""
-        shot = self.screenshot()
-        ratio = shot.width / self.js("return window.innerWidth;")
-        left, top, width, height = self.canvas_rect()
-        box = (left * ratio, top * ratio, (left + width) * ratio, (top + height) * ratio)
-        image = h.Image(shot.resize(own, PIL.Image.BOX, box=box))
-        if name:
-            image.save_png(os.path.join(self.artifacts, name + ".png"))
-        return image
 
 
 def check_console_empty(page, label):

@@ -36,12 +36,11 @@ import time
 import PIL.Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-import harness as h  # noqa: E402
+sys.path.insert(0, HERE)
+import browser as b  # noqa: E402
+import harness as h  # noqa: E402  (tests/e2e, through browser)
 import checks as c  # noqa: E402
 import view as v  # noqa: E402
-
-OWN = (800, 600)  # the program's pixels
 # CSS pixels, the window's inside as asked for: the page's picture is then
 # 800x600 pixels, the program's own, as on the desktop (24rem beside it for
 # the answer and buttons, 1rem around and between).
@@ -66,10 +65,10 @@ CONSOLE_HOOK = """
     }"""
 
 
-class EnginePage:
-    """What both engines share: the page's state, waiting for frames, the
-    program's pixels and pictures, on top of each engine's js(), key_event(),
-    mouse_click() and screenshot()."""
+class EnginePage(b.Shown):
+    """What both engines add to browser.Shown: the page alone in a folder, an
+    Xvfb server, key presses and clicks on top of each engine's js(),
+    key_event(), mouse_click() and screenshot()."""
 
     name = "engine"
 
@@ -94,45 +93,11 @@ class EnginePage:
         if self.folder:
             shutil.rmtree(self.folder, ignore_errors=True)
 
-    def state(self):
-        return self.js("var k = window.Kolvanta; "
-                       "return k ? {frame: k.frame, message: k.message, ended: k.ended} : null;")
-
-    def frame(self):
-        state = self.state()
-        return state["frame"] if state else 0
-
-    def wait_for(self, condition, timeout, what):
-        deadline = time.monotonic() + timeout
-        while True:
-            state = self.state()
-            if state and condition(state):
-                return state
-            if time.monotonic() > deadline:
-                raise h.TestFailure(f"{self.name}: timed out waiting for {what}; state {state}")
-            time.sleep(0.05)
-
-    def wait_frames(self, count, timeout=60):
-        target = self.frame() + count
-        return self.wait_for(lambda s: s["frame"] >= target, timeout, f"{count} frames")["frame"]
-
-    def settle(self, frames=4):
-        self.wait_frames(frames)
-        return self.state()["message"]
-
     def key(self, name, count=1):
         """Presses and releases a key `count` times: "ArrowDown", "Escape", "w"..."""
         for _ in range(count):
             self.key_event(name, True)
             self.key_event(name, False)
-
-    def canvas_rect(self):
-        return self.js("var r = document.getElementById('picture').getBoundingClientRect(); "
-                       "return [r.left, r.top, r.width, r.height];")
-
-    def at(self, x, y):
-        left, top, width, height = self.canvas_rect()
-        return left + (x + 0.5) * width / OWN[0], top + (y + 0.5) * height / OWN[1]
 
     def click(self, x, y):
         """A left click at the program's pixel (x, y)."""
@@ -144,17 +109,6 @@ class EnginePage:
                        ".getBoundingClientRect(); return [r.left + r.width / 2, "
                        "r.top + r.height / 2];")
         self.mouse_click(x, y)
-
-    def picture(self, name=None):
-        """The canvas as shown, scaled back to the program's pixels."""
-        shot = self.screenshot()
-        ratio = shot.width / self.js("return window.innerWidth;")
-        left, top, width, height = self.canvas_rect()
-        box = (left * ratio, top * ratio, (left + width) * ratio, (top + height) * ratio)
-        image = h.Image(shot.resize(OWN, PIL.Image.BOX, box=box))
-        if name:
-            image.save_png(os.path.join(self.artifacts, f"{self.name}-{name}.png"))
-        return image
 
 
 class FirefoxPage(EnginePage):
@@ -300,14 +254,15 @@ def main_checks(p):
     label = p.name
     p.wait_frames(5)
     p.screenshot().save(os.path.join(p.artifacts, f"{label}-page.png"))
-    image = p.picture("first")
+    image = p.picture(f"{label}-first")
     c.check_picture(image, W, H, f"{label}: the first picture")
     c.check_start(image, W, H, f"{label}: the first picture")
     h.check(p.state()["message"] == "Nema preseka!", f"{label}: at the start {p.state()}")
 
     p.click(*CLICKS["Q"])
     p.settle()
-    c.check_handles(p.picture("click-Q"), W, H, "Q", f"{label}: after a click on Q", covered="Q")
+    c.check_handles(p.picture(f"{label}-click-Q"), W, H, "Q", f"{label}: after a click on Q",
+                    covered="Q")
     pressed = p.js("return Array.from(document.querySelectorAll('[aria-pressed=true]'), "
                    "e => e.getAttribute('data-point'));")
     h.check(pressed == ["Q"], f"{label}: after a click on Q the buttons show {pressed}")
@@ -328,14 +283,14 @@ def main_checks(p):
 
     p.click_element("[data-point=R]")
     p.settle()
-    c.check_handles(p.picture("button-R"), W, H, "R", f"{label}: after the button R")
+    c.check_handles(p.picture(f"{label}-button-R"), W, H, "R", f"{label}: after the button R")
     pressed = p.js("return Array.from(document.querySelectorAll('[aria-pressed=true]'), "
                    "e => e.getAttribute('data-point'));")
     h.check(pressed == ["R"], f"{label}: after the button R the buttons show {pressed}")
 
     p.key("ArrowDown", count=45)
     p.settle()
-    c.check_turned(p.picture("down45"), W, H, f"{label}: after Down x45")
+    c.check_turned(p.picture(f"{label}-down45"), W, H, f"{label}: after Down x45")
 
     before = p.state()
     p.key("Escape")

@@ -9,8 +9,9 @@ Prints Markdown tables (bench/README.md holds a copy) and every single run
 on standard error:
 
 - the page's size;
-- its frame rate in headless Chromium (WebGL on SwiftShader) against the
-  clearing page: the same page with a stand-in program
+- its frame rate in headless Chromium (WebGL on SwiftShader), the
+  demonstration running so that every frame draws a new picture, against
+  the clearing page: the same page with a stand-in program
   (bench/web/clearing.js) that only clears the same canvas, with the same
   antialiasing, and prints the same one line a frame. Two windows: the
   browser tests' (1200x1000 CSS pixels at 1.5 device pixels, the picture
@@ -23,6 +24,10 @@ on standard error:
   callback (the program's whole frame, with its WebGL calls, timed apart,
   and the page's report), in all scripts and in all tasks (DevTools'
   Performance metrics);
+- the page at rest (the default picture, no input, in the large window):
+  WebGL calls a second, and the renderer's main-thread time a second (all
+  tasks, and scripts), against a page that only runs an empty
+  animation-frame loop;
 - the time from the start of the page's loading to its first frame;
 - one frame's own work (bench/web/frame_work.cpp), native against
   WebAssembly under Node, and the GL 1 layer's work for one frame's
@@ -75,12 +80,14 @@ FRAME_TIMER = """
     window.callbackTime = 0;
     window.callbacks = 0;
     window.webglTime = 0;
+    window.webglCalls = 0;
     var gl = WebGLRenderingContext.prototype;
     Object.getOwnPropertyNames(gl).forEach(function(name) {
         var d = Object.getOwnPropertyDescriptor(gl, name);
         if (typeof d.value !== 'function' || name === 'constructor') return;
         var f = d.value;
         gl[name] = function() {
+            window.webglCalls++;
             var start = performance.now();
             try { return f.apply(this, arguments); } finally {
                 window.webglTime += performance.now() - start;
@@ -113,6 +120,7 @@ def frame_rate(page, size, seconds, unpaced, folder):
         p.driver.get("file://" + p.path)
         p.cdp("Performance.enable")
         p.wait_frames(10)
+        p.key("b")  # the demonstration: a new picture every frame (the clearing page: nothing)
         time.sleep(1)
         timer = "return [window.callbackTime, window.callbacks, window.webglTime];"
         before, callbacks, start, first = metrics(p), p.js(timer), time.monotonic(), p.frame()
@@ -124,6 +132,36 @@ def frame_rate(page, size, seconds, unpaced, folder):
         return (frames / spent, callbacks[0] / max(1, callbacks[1]),
                 per_frame["ScriptDuration"], per_frame["TaskDuration"],
                 callbacks[2] / max(1, callbacks[1]))
+
+
+# A page that only runs an empty animation-frame loop: what any page that
+# animates costs the browser.
+EMPTY_LOOP = """<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>Empty loop</title></head><body>
+<script>requestAnimationFrame(function frame() { requestAnimationFrame(frame); });</script>
+</body></html>
+"""
+
+
+def at_rest(page, seconds, folder, program):
+    """WebGL calls a second, and the renderer's main-thread time a second
+    (ms: all tasks, scripts), of a page left alone after its start; with
+    `program`, the page is Kolvanta's and its first frames are waited for."""
+    window, scale = SIZES["large"]
+    with b.Page(None, folder, page=page, window=window, scale=scale) as p:
+        p.cdp("Page.addScriptToEvaluateOnNewDocument", source=FRAME_TIMER)
+        p.driver.get("file://" + p.path)
+        p.cdp("Performance.enable")
+        if program:
+            p.wait_frames(10)
+        time.sleep(2)
+        count = "return window.webglCalls;"
+        before, calls, start = metrics(p), p.js(count), time.monotonic()
+        time.sleep(seconds)
+        calls, spent, after = p.js(count) - calls, time.monotonic() - start, metrics(p)
+        return (calls / spent,
+                (after["TaskDuration"] - before["TaskDuration"]) * 1000 / spent,
+                (after["ScriptDuration"] - before["ScriptDuration"]) * 1000 / spent)
 
 
 def first_frame(page, loads, folder):
@@ -201,6 +239,17 @@ def main():
                         f"{result[0]:.1f} fps, main thread a frame: frame callback "
                         f"{result[1]:.2f} ms (WebGL calls {result[4]:.2f} ms), scripts "
                         f"{result[2]:.2f} ms, tasks {result[3]:.2f} ms")
+    empty = os.path.join(folder, "empty.html")
+    with open(empty, "w") as f:
+        f.write(EMPTY_LOOP)
+    rest = {}
+    for r in range(args.rounds):
+        order = [("kolvanta", args.page), ("empty", empty)]
+        for name, page in order if r % 2 == 0 else order[::-1]:
+            result = at_rest(page, 2 * args.seconds, folder, name == "kolvanta")
+            rest.setdefault(name, []).append(result)
+            log(f"round {r + 1} at rest {name}: {result[0]:.1f} WebGL calls/s, main thread "
+                f"{result[1]:.1f} ms/s (scripts {result[2]:.1f} ms/s)")
     firsts = first_frame(args.page, 5, folder)
     log("first frame (ms):", ", ".join(f"{t:.0f}" for t in firsts))
     work = frame_work(folder)
@@ -228,6 +277,14 @@ def main():
             print(f"| {size} | {'unpaced' if unpaced else 'display (60 Hz)'} | "
                   f"{spread(fps[0], 1)} | {spread(fps[1], 1)} | {spread(ratios, 2)} | "
                   f"{ms(ours)}; {ms(theirs)} |")
+    print()
+    print(f"| At rest, large window, {args.rounds} x {2 * args.seconds:g} s | WebGL calls a second | "
+          "main thread a second: all tasks | scripts |")
+    print("|---|---|---|---|")
+    for name, label in (("kolvanta", "kolvanta.html"), ("empty", "empty animation-frame loop")):
+        results = rest[name]
+        print(f"| {label} | {spread([r[0] for r in results], 1)} | "
+              f"{spread([r[1] for r in results], 1)} ms | {spread([r[2] for r in results], 1)} ms |")
     print()
     print(f"First frame, from the start of the page's loading: {spread(firsts, 0)} ms.")
     print()

@@ -1,7 +1,7 @@
 # ctest-labels: chromium
 """A browser that cannot draw the picture says so, in words a teacher can act on.
 
-The page in headless Chromium with a part of what it needs taken away:
+The page in headless Chromium with one of the things it needs taken away:
 
 - WebGL turned off (--disable-webgl): #failed shows within a few seconds,
   over the picture, and says that WebGL is off and to turn on hardware

@@ -1,4 +1,4 @@
-# ctest-labels: chromium
+# ctest-labels: browser
 """The whole demonstration in the page (19 701 frames): where #history changes.
 
 B starts it. The desktop's demonstration test checks every frame of the

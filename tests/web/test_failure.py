@@ -1,4 +1,4 @@
-# ctest-labels: chromium
+# ctest-labels: browser
 """A browser that cannot draw the picture says so, in words a teacher can act on.
 
 The page in headless Chromium with one of the things it needs taken away:

@@ -1,4 +1,4 @@
-# ctest-labels: chromium
+# ctest-labels: browser
 """The page's main checks in Firefox.
 
 Debian's Firefox ESR, on an Xvfb server of its own, driven over WebDriver

@@ -1,4 +1,4 @@
-# ctest-labels: chromium
+# ctest-labels: browser
 """#history keeps the last 200 changes of the answer's kind, oldest first.
 
 Q is clicked and moved onto the corner C with W x10 (a point), then E and D

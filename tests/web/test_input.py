@@ -1,4 +1,4 @@
-# ctest-labels: chromium
+# ctest-labels: browser
 """The page's keys and mouse, its report and history, Escape and "Start again".
 
 In headless Chromium (1200x1000 CSS pixels, 1.5 device pixels each), with

@@ -1,4 +1,4 @@
-# ctest-labels: chromium
+# ctest-labels: browser
 """The page of the browser build, opened from disk, as a person sees it on start.
 
 build-web/kolvanta.html alone in a folder, opened from file:// in headless

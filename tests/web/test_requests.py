@@ -1,4 +1,4 @@
-# ctest-labels: chromium
+# ctest-labels: browser
 """Nothing leaves the machine: every request of a whole session, and the
 page's Content-Security-Policy at work.
 

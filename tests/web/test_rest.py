@@ -1,4 +1,4 @@
-# ctest-labels: chromium
+# ctest-labels: browser
 """At rest the page costs nothing: a picture that stands still is drawn once.
 
 In headless Chromium, with every WebGL call of the page counted (each

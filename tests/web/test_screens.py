@@ -1,4 +1,4 @@
-# ctest-labels: chromium
+# ctest-labels: browser
 """The page's layout on each kind of screen.
 
 Headless Chromium, its DevTools' device emulation giving the page each

@@ -1,4 +1,4 @@
-# ctest-labels: chromium
+# ctest-labels: browser
 """The page on a phone: its buttons and the picture by touch, and the
 buttons by keyboard.
 

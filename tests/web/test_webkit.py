@@ -1,4 +1,4 @@
-# ctest-labels: chromium
+# ctest-labels: browser
 """The page's main checks in WebKit, Safari's engine.
 
 Debian's WebKitGTK (its MiniBrowser), on an Xvfb server of its own, driven

@@ -8,9 +8,10 @@
 // draw the last picture again), flushes standard output so that the page
 // has the frame's whole report, and waits for the browser's next animation
 // frame (through Asyncify, so the program's own frame loop runs at the
-// display's pace and rests while the page is hidden). Then it hands the input events
-// that arrived meanwhile to the program's callbacks, as the desktop's swap
-// does. Output: the picture goes to the canvas; nothing is printed here.
+// display's pace and rests while the page is hidden). Then it hands the
+// input events that arrived meanwhile to the program's callbacks, as the
+// desktop's swap does. Output: the picture goes to the canvas; nothing is
+// printed here.
 //
 // What differs from the desktop, and why:
 //  - The position is the pointer's own place over the picture, in the

@@ -47,6 +47,13 @@ const Backend& WebGLBackend();
 // same size); then nothing goes, and the canvas keeps the last picture.
 // Returns whether the frame was sent.
 bool EndFrame(int width, int height, const Backend* out = nullptr);
+// Sends the last frame sent again (to WebGL, or to `out`), begun in the
+// state it began in: the picture on the canvas once more, drawn now. A page
+// that copies the canvas must do so in the same task as a draw, since the
+// canvas keeps its drawing buffer only until the browser shows it. The
+// frames that follow are compared with that frame as before. Returns false,
+// sending nothing, before the first frame.
+bool DrawAgain(const Backend* out = nullptr);
 // Sets the backend (after sending the batch so far to the old one); returns
 // the old one.
 const Backend* SetBackend(const Backend* backend);

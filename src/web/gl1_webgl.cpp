@@ -8,7 +8,8 @@
 // buffer of the same size. Then nothing goes to WebGL: a WebGL canvas shows
 // its last picture until something is drawn on it again, so a picture that
 // stands still costs the browser nothing. The program's loop, its frames
-// and its reports go on as before.
+// and its reports go on as before. DrawAgain sends the last frame once
+// more, for the page to copy the picture.
 //
 // kolvanta_web.js holds the canvas's WebGL 1 context, the one shader pair
 // (clip coordinates and a colour per vertex, smoothly interpolated) and one
@@ -187,6 +188,21 @@ bool EndFrame(int width, int height, const Backend* out) {
     frame.drawn.clear();
     frame.start = state;
     return draw;
+}
+
+bool DrawAgain(const Backend* out) {
+    if (!sent)
+        return false;
+    const Backend& to = out != nullptr ? *out : webgl;
+    const State& s = last.start;
+    to.clearColor(s.clearColour[0], s.clearColour[1], s.clearColour[2], s.clearColour[3]);
+    to.viewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
+    to.capability(GL_DEPTH_TEST, s.depthTest != 0);
+    to.capability(GL_BLEND, s.blend != 0);
+    to.blendFunc(static_cast<unsigned>(s.blendFactors[0]),
+                 static_cast<unsigned>(s.blendFactors[1]));
+    Send(last, to);
+    return true;
 }
 
 } // namespace gl1web

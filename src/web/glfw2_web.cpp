@@ -28,6 +28,8 @@
 
 #include <GL/gl.h>
 
+#include <emscripten/emscripten.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -220,6 +222,14 @@ int ProgramPixel(double offset, double extent, int own) {
 }
 
 } // namespace glfw2::web
+
+// The picture drawn once more, now, for the page to copy it from the canvas
+// in the same task (its PNG, its print): gl1web::DrawAgain. Nothing while no
+// window is open.
+extern "C" EMSCRIPTEN_KEEPALIVE void kolvanta_draw_again() {
+    if (layer.open)
+        gl1web::DrawAgain();
+}
 
 namespace glfw2 {
 

@@ -1,7 +1,8 @@
 // Tests of the WebGL backend's frames (src/web/gl1_web.h, EndFrame): a frame
 // that would draw exactly what the last one drew sends nothing, and any
 // difference in its calls, its vertices, the state it began in or the size
-// of the drawing buffer sends it whole. The frames are sent to a backend
+// of the drawing buffer sends it whole; and the last frame sent is sent
+// again on request, from the state it began in. The frames are sent to a backend
 // that records them instead of WebGL. Run under Node.
 #include "gl1_web.h"
 
@@ -135,6 +136,38 @@ TEST_F(Frames, TheStateAFrameBeganInCounts) {
     EXPECT_EQ(End().size(), 2u) << "begun with the depth test on";
     drawThenTest();
     EXPECT_TRUE(End().empty());
+}
+
+// The last frame sent, again, from the state it began in, whatever state
+// the frames after it left; the frames after that are compared as before.
+TEST_F(Frames, TheLastPictureAgain) {
+    Picture();
+    const std::vector<std::string> picture = End();
+    ASSERT_EQ(picture.size(), 5u);
+    webgl.capability(GL_BLEND, true);
+    webgl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    webgl.viewport(0, 0, 640, 480);
+    End(); // a frame of state changes only, sent
+    Picture();
+    End(); // the picture again, sent (the last frame now), begun in that state
+    Picture();
+    EXPECT_TRUE(End().empty()) << "the same picture";
+
+    got.clear();
+    EXPECT_TRUE(gl1web::DrawAgain(&recorder));
+    const std::vector<std::string> again = got;
+    const std::vector<std::string> start = {
+        "clearColor 0.000000 0.000000 0.000000 0.000000", "viewport 0 0 640 480",
+        "enable " + std::to_string(GL_DEPTH_TEST), "enable " + std::to_string(GL_BLEND),
+        "blend " + std::to_string(GL_SRC_ALPHA) + " " + std::to_string(GL_ONE_MINUS_SRC_ALPHA)};
+    ASSERT_EQ(again.size(), start.size() + picture.size());
+    EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + 5), start);
+    EXPECT_EQ(std::vector<std::string>(again.begin() + 5, again.end()), picture);
+
+    Picture();
+    EXPECT_TRUE(End().empty()) << "the same picture after it was drawn again";
+    Picture(nudged);
+    EXPECT_EQ(End().size(), 5u);
 }
 
 } // namespace

@@ -10,7 +10,8 @@
 // two frames, as on the desktop. The swap waits for the browser's next
 // animation frame (kolvanta_wait_frame, through Asyncify), after telling the
 // page that a frame is done (Module.onFrame). The program's end reaches the
-// page as Module.onExit(status). Nothing here writes to the console.
+// page as Module.onClose() while the window closes, and Module.onExit(status)
+// once it has ended. Nothing here writes to the console.
 mergeInto(LibraryManager.library, {
   $KolvantaWeb: {
     gl: null,          // the WebGL context, once open
@@ -117,10 +118,13 @@ mergeInto(LibraryManager.library, {
   },
 
   kolvanta_close__deps: ['$KolvantaWeb'],
-  // The end: the listeners go, and the GL objects (the picture stays on the
-  // canvas; a new run makes its own).
+  // The end: the page hears of it first (Module.onClose), while the GL
+  // objects still draw, so that it can keep a copy of the picture; then the
+  // listeners go, and the GL objects (the picture stays on the canvas; a
+  // new run makes its own).
   kolvanta_close: function() {
     var K = KolvantaWeb;
+    if (Module['onClose']) Module['onClose']();
     if (K.gl) {
       K.gl.deleteBuffer(K.buffer);
       K.gl.deleteProgram(K.shaders);

@@ -63,7 +63,8 @@ for _letter in "abcdefghijklmnopqrstuvwxyz":
 
 
 def chromium_options(user_data_dir, window, scale, unpaced, extra=(), network=False):
-    """Headless Chromium as root, WebGL on SwiftShader, nothing from the net;
+    """Headless Chromium as root, WebGL on SwiftShader, nothing from the net,
+    English as the first language (an --accept-lang in `extra` gives another);
     a window of `window` CSS pixels at `scale` device pixels each; with
     `unpaced`, animation frames follow each other as fast as they are drawn
     rather than at the display's 60 a second; `extra` arguments after the
@@ -76,6 +77,7 @@ def chromium_options(user_data_dir, window, scale, unpaced, extra=(), network=Fa
                      "--disable-background-networking", "--disable-component-update",
                      "--disable-sync", "--disable-dev-shm-usage",
                      "--disable-features=Translate,MediaRouter,OptimizationHints",
+                     "--accept-lang=en-US,en",  # the first language, unless `extra` says
                      f"--user-data-dir={user_data_dir}",
                      f"--window-size={window[0]},{window[1]}",
                      f"--force-device-scale-factor={scale}"]:

@@ -12,7 +12,8 @@ Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
   panels and the drawn arrow at the top-left corner, through the canvas's
   scale;
 - #report holds "Nema preseka!" with the kind "none"; #history one entry,
-  from frame 1; window.Kolvanta counts frames and cannot be changed;
+  from frame 1; window.Kolvanta counts frames and cannot be changed, nor
+  can the program's scene through the copy that it gives;
 - the program's keys do not scroll a page taller than the window;
 - "Full screen" shows the page on the whole screen (a screen of 1920x1080
   device pixels), the picture as large as fits beside the answer and the
@@ -77,16 +78,17 @@ def check_api(p):
     result = p.js("""
         'use strict';
         var k = window.Kolvanta, threw = [];
-        for (const name of ['frame', 'message', 'ended']) {
+        for (const name of ['frame', 'message', 'ended', 'scene']) {
             try { k[name] = 12345; } catch (e) { threw.push(name); }
         }
         try { window.Kolvanta = null; } catch (e) { threw.push('Kolvanta'); }
+        k.scene.A[0] = 12345;
         return {threw: threw, same: window.Kolvanta === k, frame: k.frame,
-                keys: Object.keys(k).sort()};""")
-    h.check(result["threw"] == ["frame", "message", "ended", "Kolvanta"] and result["same"]
-            and result["frame"] != 12345,
+                keys: Object.keys(k).sort(), a: k.scene.A};""")
+    h.check(result["threw"] == ["frame", "message", "ended", "scene", "Kolvanta"]
+            and result["same"] and result["frame"] != 12345 and result["a"] == [0, 5, 0],
             f"window.Kolvanta could be changed: {result}")
-    h.check(result["keys"] == ["ended", "frame", "message"],
+    h.check(result["keys"] == ["ended", "frame", "message", "scene"],
             f"window.Kolvanta has {result['keys']}")
     first = p.frame()
     later = p.wait_frames(10)

@@ -25,7 +25,7 @@ esac
 
 packages=(emscripten nodejs)
 [ "$tests" = ON ] && packages+=(libgtest-dev chromium chromium-driver python3-selenium python3-pil
-                                firefox-esr webkit2gtk-driver xvfb xauth python3-xlib)
+                                firefox-esr webkit2gtk-driver xvfb xauth python3-xlib poppler-utils)
 # Debian's npm, unless the node in use brings its own.
 [ "$tests" = ON ] && ! command -v npm >/dev/null && packages+=(npm)
 scripts/setup.sh "${packages[@]}"

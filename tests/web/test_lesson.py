@@ -1,0 +1,200 @@
+# ctest-labels: browser
+"""The page for a lesson: its words in Serbian and English, the picture
+saved as a PNG, and the printed sheet.
+
+In headless Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
+
+- the page's language by the browser's first language (DevTools' accept
+  language, the page reloaded for each): Serbian for sr, sr-Latn-RS, hr,
+  bs, cnr and sh, English for en-US, de and an English first with Serbian
+  second; <html lang> is sr-Latn or en, and the title's sentence, the
+  buttons, the key buttons' accessible names and tooltips, the tables and
+  a bad link's notice are in that language, while the program's message
+  stays as it prints it;
+- #language switches at once, without a new run (the frames go on), and
+  a reload keeps the choice; screenshots of both languages are kept as
+  lesson-sr.png and lesson-en.png;
+- "Save picture" after a rest, in which no frame draws, downloads
+  kolvanta.png at the drawing buffer's size showing the default picture
+  (the triangle's colours, the panels); after Escape it still does;
+- printed (DevTools' printToPDF), the page is one A4 sheet, kept as
+  print.pdf and, through pdftoppm, print-1.png; the sheet shows the
+  picture's triangle, and in the print media no button is shown while the
+  picture's copy, the answer and #points are;
+- the console holds nothing.
+"""
+
+import base64
+import os
+import subprocess
+import sys
+import time
+
+import PIL.Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import browser as b  # noqa: E402
+import harness as h  # noqa: E402
+import checks as c  # noqa: E402  (tests/e2e)
+
+W, H = b.OWN
+
+# Browser languages, and the page's language for them.
+LANGUAGES = [
+    ("sr", "sr-Latn"), ("sr-Latn-RS,en", "sr-Latn"), ("hr-HR,en", "sr-Latn"), ("bs", "sr-Latn"),
+    ("cnr", "sr-Latn"), ("sh", "sr-Latn"), ("en-US,en", "en"), ("de-DE,de", "en"),
+    ("en-GB,sr", "en"),
+]
+
+# What each language shows: the page's own words, read from the page.
+WORDS = """
+    var q = s => document.querySelector(s);
+    return {lang: document.documentElement.lang, intro: q('header p').textContent,
+            fullscreen: q('#fullscreen').textContent, copy: q('#copy-link').textContent,
+            keyLabel: q('[data-key=KeyQ]').getAttribute('aria-label'),
+            keyTitle: q('[data-key=KeyE]').title, caption: q('#points caption').textContent,
+            help: q('#help th').textContent, notice: q('#notice').textContent,
+            frameWord: getComputedStyle(q('#history li'), '::before').content};"""
+EXPECTED = {
+    "sr-Latn": {"intro": "Da li duž QR seče trougao ABC?", "fullscreen": "Ceo ekran",
+                "copy": "Kopiraj link", "keyLabel": "x +0.1 (taster Q)",
+                "keyTitle": "duž ose z, ka vama (taster E)", "caption": "Koordinate",
+                "help": "Taster ili miš", "notice": "ne može da se pročita kod „x=9.5“",
+                "frameWord": "kadar"},
+    "en": {"intro": "Does the segment Q R meet the triangle A B C?", "fullscreen": "Full screen",
+           "copy": "Copy link", "keyLabel": "x +0.1 (key Q)",
+           "keyTitle": "along z, towards you (key E)", "caption": "Coordinates",
+           "help": "Key or mouse", "notice": "could not be read at “x=9.5”",
+           "frameWord": "frame"},
+}
+
+
+def open_page(p, fragment=""):
+    p.driver.get("about:blank")
+    p.driver.get("file://" + p.path + ("#" + fragment if fragment else ""))
+    p.wait_for(lambda s: s["frame"] >= 2, 60, "the page's frames")
+
+
+def check_words(p, lang, label):
+    words = p.js(WORDS)
+    h.check(words["lang"] == lang, f"{label}: <html lang> is {words['lang']}, not {lang}")
+    for key, part in EXPECTED[lang].items():
+        h.check(part in words[key], f"{label}: {key} is {words[key]!r}, without {part!r}")
+    h.check(p.state()["message"] == "Nema preseka!", f"{label}: the program says "
+                                                     f"{p.state()['message']!r}")
+
+
+def check_languages(p, args):
+    agent = p.js("return navigator.userAgent;")
+    for accepted, lang in LANGUAGES:
+        p.cdp("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage=accepted)
+        open_page(p, "x=9.5")
+        print(f"{accepted}: {p.js('return navigator.languages;')} -> {lang}")
+        check_words(p, lang, f"browser languages {accepted}")
+
+    # The browser says Serbian; the switch says English, at once.
+    p.cdp("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage="sr")
+    open_page(p)
+    p.screenshot().save(os.path.join(args.artifacts, "lesson-sr.png"))
+    frame = p.frame()
+    p.js("var s = document.getElementById('language'); s.value = 'en';"
+         "s.dispatchEvent(new Event('change'));")
+    words = p.js(WORDS)
+    h.check(words["lang"] == "en" and words["fullscreen"] == "Full screen",
+            f"after the switch to English the page says {words}")
+    later = p.wait_frames(3)
+    h.check(p.history()[0][0] == 1 and later > frame + 2,
+            "the switch started the program anew")
+    p.screenshot().save(os.path.join(args.artifacts, "lesson-en.png"))
+    open_page(p, "x=9.5")
+    check_words(p, "en", "reloaded after the switch to English, the browser in Serbian")
+    h.check(p.js("return document.getElementById('language').value;") == "en",
+            "#language does not show the kept choice")
+
+
+def wait_for_file(path, what):
+    deadline = time.monotonic() + 20
+    while not os.path.isfile(path):
+        h.check(time.monotonic() < deadline, f"no {what} at {path}")
+        time.sleep(0.1)
+    time.sleep(0.3)  # the download's last bytes
+    return path
+
+
+def check_png(p, args, path, label):
+    png = PIL.Image.open(wait_for_file(path, label)).convert("RGB")
+    buffer = tuple(p.js("var c = document.getElementById('picture'); return [c.width, c.height];"))
+    print(f"{label}: {png.size}, drawing buffer {buffer}")
+    h.check(png.size == buffer, f"{label} is {png.size}, the drawing buffer {buffer}")
+    image = h.Image(png.resize(b.OWN, PIL.Image.BOX))
+    c.check_colours(image, W, H, "none", label)
+    c.check_start(image, W, H, label)
+
+
+def check_save(p, args, after_end):
+    """Saves the picture at rest, or with `after_end` after Escape. (Each in a
+    browser of its own: Chromium lets a site download one file of its own
+    accord and asks before the next, which nobody answers here.)"""
+    downloads = os.path.join(p.folder, "downloads")
+    os.mkdir(downloads)
+    p.cdp("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    open_page(p)
+    p.wait_frames(30)  # at rest: these frames draw nothing
+    if after_end:
+        p.key("Escape")
+        p.wait_for(lambda s: s["ended"], 30, "the end after Escape")
+    p.driver.find_element("id", "save-picture").click()
+    check_png(p, args, os.path.join(downloads, "kolvanta.png"),
+              "the PNG after the end" if after_end else "the PNG")
+
+
+PRINTED = """
+    var shown = e => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+    return {buttons: Array.from(document.querySelectorAll('button, select, a')).filter(shown)
+                .map(e => e.id || e.textContent),
+            shown: ['print-picture', 'report', 'points'].filter(
+                id => shown(document.getElementById(id)))};"""
+
+
+def check_print(p, args):
+    open_page(p)
+    pdf = p.cdp("Page.printToPDF", preferCSSPageSize=True)["data"]
+    path = os.path.join(args.artifacts, "print.pdf")
+    with open(path, "wb") as f:
+        f.write(base64.b64decode(pdf))
+    info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
+    print(" | ".join(line for line in info.splitlines() if line.startswith("Page")))
+    h.check("Pages:           1\n" in info, f"the print is not one sheet:\n{info}")
+    h.check("(A4)" in info, f"the print is not on A4:\n{info}")
+    subprocess.run(["pdftoppm", "-png", "-r", "60", path, os.path.join(args.artifacts, "print")],
+                   check=True)
+    sheet = PIL.Image.open(os.path.join(args.artifacts, "print-1.png")).convert("RGB")
+    blue = sum(1 for r, g, b_ in sheet.getdata() if b_ > 200 and r < 90 and g < 140)
+    white = sum(1 for pixel in sheet.getdata() if min(pixel) > 240)
+    print(f"print: {sheet.size}, {blue} blue pixels, {white} white")
+    h.check(blue > 1000, f"the printed sheet shows no triangle ({blue} blue pixels)")
+    h.check(white > sheet.width * sheet.height // 3, "the printed sheet is not mostly white")
+
+    p.cdp("Emulation.setEmulatedMedia", media="print")
+    printed = p.js(PRINTED)
+    p.cdp("Emulation.setEmulatedMedia", media="")
+    h.check(not printed["buttons"], f"printed, the page shows {printed['buttons']}")
+    h.check(printed["shown"] == ["print-picture", "report", "points"],
+            f"printed, the page shows only {printed['shown']}")
+
+
+def main(args):
+    with b.Page(args.build_dir, args.artifacts) as p:
+        p.wait_frames(3)
+        check_languages(p, args)
+        check_save(p, args, after_end=False)
+        check_print(p, args)
+        b.check_console_empty(p, "at the end")
+    with b.Page(args.build_dir, args.artifacts) as p:
+        check_save(p, args, after_end=True)
+        b.check_console_empty(p, "after the end")
+
+
+if __name__ == "__main__":
+    h.run_test(main, __doc__)

@@ -4,11 +4,12 @@ page's Content-Security-Policy at work.
 
 In headless Chromium, with DevTools' network events recorded from the
 start (the driver's performance log), a whole session: the first frames,
-keys, a click on a handle, full screen and back, Escape, "Start again" and
-more frames. Then:
+keys, a click on a handle, "Save picture", "Copy link", full screen and
+back, Escape, "Start again" and more frames. Then:
 
 - every request of the session is the page itself (its file:// address) or
-  a data: address (the inline WebAssembly), nothing else;
+  a data: address (the inline WebAssembly, the saved picture), nothing
+  else;
 - the console holds nothing: the policy refused nothing the page needs;
 - the page carries the policy and the browser enforces it: a fetch from the
   page, to this machine's own address, and an image from there are both
@@ -67,6 +68,12 @@ def session(p):
     p.click(*CLICKS["R"])
     p.key("w", count=2)
     p.settle()
+    downloads = os.path.join(p.folder, "downloads")
+    os.mkdir(downloads)
+    p.cdp("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    p.driver.find_element("id", "save-picture").click()
+    p.driver.find_element("id", "copy-link").click()
+    p.wait_frames(3)
     p.driver.find_element("id", "fullscreen").click()
     p.wait_frames(3)
     p.driver.execute_async_script(

@@ -13,6 +13,9 @@ The page in headless Chromium with one of the things it needs taken away:
   #failed says that the browser could not start Kolvanta, and to try
   another browser.
 
+- WebGL turned off in a browser whose first language is Serbian: the
+  same words in Serbian.
+
 In each, no frame is drawn and the program has not "ended".
 """
 
@@ -35,6 +38,9 @@ CASES = [
     ([], "delete window.WebAssembly;", ["no webassembly", "another browser"], "no WebAssembly"),
     ([], "WebAssembly.instantiate = () => Promise.reject(new Error('refused'));",
      ["could not start", "another browser"], "WebAssembly refused"),
+    (["--disable-webgl", "--accept-lang=sr"], None,
+     ["webgl je isključen", "hardversko ubrzanje", "drugi pregledač"],
+     "WebGL turned off, in Serbian"),
 ]
 
 

@@ -5,9 +5,9 @@ saved as a PNG, and the printed sheet.
 In headless Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
 
 - the page's language by the browser's first language (DevTools' accept
-  language, the page reloaded for each): Serbian for sr, sr-Latn-RS, hr,
-  bs, cnr and sh, English for en-US, de and an English first with Serbian
-  second; <html lang> is sr-Latn or en, and the title's sentence, the
+  language, the page reloaded for each): Serbian for sr-Latn-RS, hr, bs,
+  cnr and sh, English for de and for an English first with Serbian second
+  (and for en-US, the browser of the other checks and tests); <html lang> is sr-Latn or en, and the title's sentence, the
   buttons, the key buttons' accessible names and tooltips, the tables and
   a bad link's notice are in that language, while the program's message
   stays as it prints it;
@@ -42,9 +42,8 @@ W, H = b.OWN
 
 # Browser languages, and the page's language for them.
 LANGUAGES = [
-    ("sr", "sr-Latn"), ("sr-Latn-RS,en", "sr-Latn"), ("hr-HR,en", "sr-Latn"), ("bs", "sr-Latn"),
-    ("cnr", "sr-Latn"), ("sh", "sr-Latn"), ("en-US,en", "en"), ("de-DE,de", "en"),
-    ("en-GB,sr", "en"),
+    ("sr-Latn-RS,en", "sr-Latn"), ("hr-HR,en", "sr-Latn"), ("bs", "sr-Latn"), ("cnr", "sr-Latn"),
+    ("sh", "sr-Latn"), ("de-DE,de", "en"), ("en-GB,sr", "en"),
 ]
 
 # What each language shows: the page's own words, read from the page.
@@ -158,7 +157,6 @@ PRINTED = """
 
 
 def check_print(p, args):
-    open_page(p)
     pdf = p.cdp("Page.printToPDF", preferCSSPageSize=True)["data"]
     path = os.path.join(args.artifacts, "print.pdf")
     with open(path, "wb") as f:

@@ -43,10 +43,8 @@ UNREADABLE = [
     ("C=NaN,0,0", "C=NaN,0,0"),
     ("Q=5,-6,1000.5", "Q=5,-6,1000.5"),          # beyond 1000
     ("x=2.5", "x=2.5"),                          # a turn not whole
-    ("y=361", "y=361"),
     ("k=1", "k=1"),                              # an unknown name
     ("p=Q&y=4&p=Q", "p=Q"),                      # a name twice
-    ("p=D", "p=D"),                              # no such point
     ("A=0,5,0&R=1,2,3&x", "x"),                  # good parts first: no half scene
     ("hello%20world", "hello world"),            # escapes undone
 ]

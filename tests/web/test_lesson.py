@@ -7,10 +7,11 @@ In headless Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
 - the page's language by the browser's first language (DevTools' accept
   language, the page reloaded for each): Serbian for sr-Latn-RS, hr, bs,
   cnr and sh, English for de and for an English first with Serbian second
-  (and for en-US, the browser of the other checks and tests); <html lang> is sr-Latn or en, and the title's sentence, the
-  buttons, the key buttons' accessible names and tooltips, the tables and
-  a bad link's notice are in that language, while the program's message
-  stays as it prints it;
+  (and for en-US, the browser of the other checks and tests); <html lang>
+  is sr-Latn or en, and the title's sentence, the buttons, the key
+  buttons' accessible names and tooltips, the tables and a bad link's
+  notice are in that language, while the program's message stays as it
+  prints it;
 - #language switches at once, without a new run (the frames go on), and
   a reload keeps the choice; screenshots of both languages are kept as
   lesson-sr.png and lesson-en.png;

@@ -13,6 +13,8 @@ In headless Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
   double for double, the same message in frame 1 and the same picture;
   "Start again" after changes and Escape returns to the link's scene;
 - a link of some parts only keeps the default for the others;
+- a link opened in the tab that shows the page already, where only the
+  fragment changes, starts the page anew with its scene;
 - "Copy link" puts the link on the clipboard and says so; where the
   clipboard and the old way are both refused, it says how to copy it by
   hand, and the console stays empty;
@@ -25,6 +27,7 @@ In headless Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
 
 import os
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -163,6 +166,23 @@ def check_some_parts(p):
     check_shown(p, want)
 
 
+def check_same_tab(p):
+    """Run on a page opened by a link: another link in the same tab."""
+    before = p.frame()
+    p.driver.get(page_url(p, "p=Q&x=20"))  # as typed into the address bar
+    want = dict(DEFAULT, turn=[20, 0], selected="Q")
+    deadline = time.monotonic() + 60
+    while scene(p) != want:
+        h.check(time.monotonic() < deadline,
+                f"the link #p=Q&x=20 in the same tab: the scene stays {scene(p)}")
+        time.sleep(0.1)
+    p.wait_for(lambda s: s["frame"] >= 2, 60, "frames of the new run")
+    h.check(p.history()[0] == (1, "none", "Nema preseka!"),
+            f"the link in the same tab: frame 1 says {p.history()[0]}, not a new run's "
+            f"(frame {before} before it)")
+    check_shown(p, want)
+
+
 COPY_PROBE = """
     window.copied = [];
     if (arguments[0]) {
@@ -212,6 +232,7 @@ def main(args):
         link = check_round_trip(p)
         check_copy(p, link)
         check_some_parts(p)
+        check_same_tab(p)
         check_unreadable(p)
         b.check_console_empty(p, "at the end")
 

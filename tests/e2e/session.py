@@ -5,7 +5,7 @@
         s.program.settle()                        # a few frames after the input
         image = s.screenshot("turned")            # Image; also workdir/turned.png
         image.pixel(400, 300)                     # -> (r, g, b)
-        s.pointer.click(44, 486)                  # the program's hidden, virtual cursor
+        s.pointer.click(40, 487)                  # the program's hidden, virtual cursor
         s.program.frames[-1]                      # Frame(kind, points, text)
         s.end("Escape", "kolvanta")               # ended, and its ending checked
 

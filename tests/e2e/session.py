@@ -23,12 +23,15 @@ command-line tools xdotool, ImageMagick's `import`, x11-utils' `xwininfo`
 and x11-xserver-utils' `xset` (the repeat's timing).
 """
 
+import fcntl
 import io
 import math
 import os
 import pty
 import re
+import struct
 import subprocess
+import termios
 import threading
 import time
 import tty
@@ -107,6 +110,7 @@ class Program:
             finally:
                 os.close(slave)
             register(self.proc)
+            self._master = master
             self._reader = threading.Thread(target=self._read_pty, args=(master,), daemon=True)
             self._reader.start()
         elif self.console == "file":
@@ -127,11 +131,14 @@ class Program:
                     break
                 if not data:
                     break
-                self._stdout_file.write(data)
-                self._stdout_file.flush()
+                # The text is the test's at once; the copy on disk may wait
+                # for a busy disk.
                 with self._chunks_lock:
                     self._chunks.append(data)
+                self._stdout_file.write(data)
+                self._stdout_file.flush()
         finally:
+            self._master = None
             os.close(master)
 
     def stop(self):
@@ -167,6 +174,17 @@ class Program:
                 data = f.read()
             self._file_pos += len(data)
         return data.decode("utf-8", errors="replace")
+
+    def unread(self):
+        """How many bytes the program has written to its terminal that this
+        process has not read yet (0 where the console is not a terminal)."""
+        master = getattr(self, "_master", None)
+        if master is None:
+            return 0
+        try:
+            return struct.unpack("i", fcntl.ioctl(master, termios.FIONREAD, b"\0" * 4))[0]
+        except OSError:  # closed meanwhile
+            return 0
 
     def poll(self):
         """Parses what the program wrote since the last call; returns the new

@@ -690,7 +690,9 @@ class Session:
     The screen is larger than the window unless `screen` says otherwise
     (1280x1024 by default), and the pointer starts far from the window's
     centre, as on a person's desktop. With wm=True
-    Debian's openbox manages the screen and decorates the window.
+    Debian's openbox manages the screen and decorates the window. `server`,
+    an X server not yet started (an XorgServer, say), replaces the Xvfb
+    of the screen's size.
 
     `server`, `program`, `input`, `window` (id), `wm` and `pointer` (a
     VirtualPointer over the window) are set once it has started; the first
@@ -698,19 +700,20 @@ class Session:
     would and checks its ending. Leaving the block stops every process."""
 
     def __init__(self, path, width, height, workdir, console="pty", screen=None, command=None,
-                 crlf=False, runtime_lines=None, wm=False):
+                 crlf=False, runtime_lines=None, wm=False, server=None):
         self.path, self.width, self.height, self.workdir = path, width, height, workdir
         self.console = console
         self.command, self.crlf, self.runtime_lines = command, crlf, runtime_lines
         self.screen = screen or (1280, 1024)
         self.pointer_start = (self.screen[0] * 4 // 5, self.screen[1] * 5 // 6)
         self.use_wm = wm
+        self.own_server = server
         self.server = self.program = self.input = self.window = self.pointer = None
         self.wm = None
 
     def __enter__(self):
         try:
-            self.server = XServer(*self.screen).start()
+            self.server = (self.own_server or XServer(*self.screen)).start()
             self.input = Input(self.server)
             if self.use_wm:
                 self.wm = WindowManager(self.server, os.path.join(self.workdir, "wm")).start()

@@ -27,7 +27,8 @@ DEGREE = 3.14159265 / 180  # the program's degree factor
 # The screens the tests give each program. kolvanta's window sits on a larger
 # screen, as on a person's desktop. kolvanta-fs switches the screen to its
 # own 1024x768 where the screen has that mode; Xvfb cannot switch, so it is
-# given that screen here, and test_desktop runs it on a larger one too.
+# given that screen here, test_desktop runs it on a larger one too, and
+# test_fullscreen on Xorg, whose dummy driver has several modes.
 SCREENS = {"kolvanta": (1280, 1024), "kolvanta-fs": (1024, 768)}
 
 # Default scene.

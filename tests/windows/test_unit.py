@@ -20,6 +20,7 @@ be identical byte for byte, but for Windows' CR LF line ends, and every kind
 of answer must occur. Both parts share one Wine prefix.
 """
 
+import fnmatch
 import os
 import re
 import subprocess
@@ -76,18 +77,19 @@ def check_death_tests(output, label):
     h.check(len(ran) == len(blocks), f"{label}: could not read every death test's result")
 
 
-def linux_tests(program, pattern):
-    """The names (Suite.Test) of the tests of a Linux test program that
-    GoogleTest's filter `pattern` selects."""
-    listing = subprocess.run([program, f"--gtest_filter={pattern}", "--gtest_list_tests"],
-                             stdout=subprocess.PIPE, check=True, timeout=120).stdout.decode()
+def linux_tests(program):
+    """The names (Suite.Test) of the tests of a Linux test program: those
+    that run with the filter -DEATH, and the death tests."""
+    listing = subprocess.run([program, "--gtest_list_tests"], stdout=subprocess.PIPE,
+                             check=True, timeout=120).stdout.decode()
     names, suite = set(), None
     for line in listing.splitlines():
         if not line.startswith(" "):
             suite = line.strip()
         elif line.strip():
             names.add(suite + line.split("#")[0].strip())
-    return names
+    death = {n for n in names if fnmatch.fnmatchcase(n, DEATH)}
+    return names - death, death
 
 
 def check_same_tests(ran, expected, label):
@@ -105,12 +107,13 @@ def check_unit_tests(wine, args):
         workdir = os.path.join(args.artifacts, name)
         os.makedirs(workdir, exist_ok=True)
 
+        tests, death_tests = linux_tests(os.environ[linux])
         status, output = run(wine, exe, workdir, "tests", f"--gtest_filter=-{DEATH}")
         passed = h.gtest_passed(output)
         h.check(status == 0 and passed is not None and "[  FAILED  ]" not in output,
                 f"{name}.exe under Wine: status {status}:\n{output[-3000:]}")
         check_same_tests(set(re.findall(r"^\[       OK \] (\S+) \(", output, re.M)),
-                         linux_tests(os.environ[linux], f"-{DEATH}"), f"{name}.exe")
+                         tests, f"{name}.exe")
         print(f"{name}.exe: {passed} tests passed, as on Linux")
 
         status, output = run(wine, exe, workdir, "death-tests", f"--gtest_filter={DEATH}")
@@ -118,7 +121,7 @@ def check_unit_tests(wine, args):
                                   f"{output[-3000:]}")
         check_death_tests(output, f"{name}.exe")
         check_same_tests(set(re.findall(r"^\[ RUN      \] (\S+)$", output, re.M)),
-                         linux_tests(os.environ[linux], DEATH), f"{name}.exe death tests")
+                         death_tests, f"{name}.exe death tests")
 
 
 def check_answers(wine, args):
@@ -147,8 +150,8 @@ def check_answers(wine, args):
     h.check(windows.count(b"\r\n") == windows.count(b"\n"),
             "the Windows answers' lines do not all end with CR LF")
     linux, windows = linux.split(b"\n")[:-1], windows.replace(b"\r\n", b"\n").split(b"\n")[:-1]
-    print(f"{len(scenes)} scenes; results 0/1/2: "
-          + "/".join(str(sum(1 for a in linux if a.startswith(c + b" "))) for c in (b"0", b"1", b"2")))
+    counts = (sum(1 for a in linux if a.startswith(c + b" ")) for c in (b"0", b"1", b"2"))
+    print(f"{len(scenes)} scenes; results 0/1/2: " + "/".join(str(n) for n in counts))
     h.check(len(scenes) >= 140000 and len(linux) == len(scenes),
             f"{len(scenes)} scenes, {len(linux)} Linux answers")
     for number, (a, b) in enumerate(zip(linux, windows)):

@@ -11,7 +11,9 @@ fills it, unscaled; a click on the handle of Q, where it is drawn, selects
 it. When xcalc takes the focus, the window stays mapped, the output stays at
 1024x768 and the program goes on drawing the same picture; when the focus
 comes back, keys move Q again. Escape ends the program with status 0, and
-the output is back at 1280x1024.
+the output is back at 1280x1024. Xorg takes a configuration of the test's
+own only from root, as the tests run here and in CI; for anyone else the
+test is skipped.
 """
 
 import os
@@ -42,6 +44,10 @@ def check_shown(s, name, label):
 
 
 def main(args):
+    if os.geteuid() != 0:
+        print("SKIP: Xorg takes a configuration file of the test's own only from root",
+              file=sys.stderr)
+        sys.exit(77)
     w, h_, clicks = v.BUILDS[PROGRAM]
     path = h.program_path(args.build_dir, PROGRAM)
     workdir = os.path.join(args.artifacts, PROGRAM)

@@ -13,7 +13,7 @@ if [ "${1:-}" = "--test" ]; then
     shift
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev python3 xvfb xauth
                xdotool imagemagick x11-utils x11-xserver-utils valgrind python3-pil python3-xlib
-               openbox x11-apps weston xwayland)
+               openbox x11-apps weston xwayland xserver-xorg-core xserver-xorg-video-dummy)
 fi
 packages+=("$@")
 

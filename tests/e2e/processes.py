@@ -5,7 +5,8 @@ and the X servers, window manager and other clients it starts.
   command line (`--build-dir DIR`, `--artifacts DIR`) and the same way of
   failing: a clear message on stderr and exit status 1 (2 when the harness
   itself could not do its job, `HarnessError`).
-- `XServer` (Xvfb on a display it picks itself), `Weston` (a headless
+- `XServer` (Xvfb on a display it picks itself), `XorgServer` (Xorg with
+  the dummy driver: several video modes), `Weston` (a headless
   Wayland desktop with XWayland), `WindowManager` (Debian's openbox),
   `start_client` (any other X client) and `unused_display`.
 - `XConnection` (python-xlib) and `x_tool` (a command-line X tool) reach a
@@ -229,41 +230,116 @@ class XServer(_DisplayServer):
         self.name = None
 
     def start(self, timeout=20.0):
+        return self._start_displayfd(
+            "Xvfb", ["Xvfb", "-displayfd", "{fd}", "-screen", "0",
+                     f"{self.width}x{self.height}x{self.depth}", "-nolisten", "tcp", "-noreset"],
+            timeout)
+
+    def _start_displayfd(self, what, command, timeout, stderr=None):
+        """Starts the server `command`, whose "{fd}" is replaced by the pipe on
+        which it writes its display number once it accepts clients; returns
+        self with `name` set."""
         read_fd, write_fd = os.pipe()
         try:
             self.proc = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                 f"{self.width}x{self.height}x{self.depth}", "-nolisten", "tcp", "-noreset"],
+                [str(write_fd) if a == "{fd}" else a for a in command],
                 pass_fds=(write_fd,), stdin=subprocess.DEVNULL,
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                stdout=subprocess.DEVNULL, stderr=stderr or subprocess.DEVNULL)
         finally:
             os.close(write_fd)
         register(self.proc)
-        # The server writes its display number once it accepts clients.
         number = b""
         deadline = time.monotonic() + timeout
         try:
             while not number.endswith(b"\n"):
                 if time.monotonic() > deadline or self.proc.poll() is not None:
                     self.stop()
-                    raise HarnessError("Xvfb did not start")
+                    raise HarnessError(f"{what} did not start")
                 chunk = os.read(read_fd, 16)
                 if not chunk:
                     self.stop()
-                    raise HarnessError("Xvfb closed its display pipe")
+                    raise HarnessError(f"{what} closed its display pipe")
                 number += chunk
         finally:
             os.close(read_fd)
         self.name = ":" + number.decode().strip()
         if not self.reachable():
             self.stop()
-            raise HarnessError(f"Xvfb on {self.name} does not accept clients")
+            raise HarnessError(f"{what} on {self.name} does not accept clients")
         return self
 
     def stop(self):
         if self.proc is not None:
             stop_process(self.proc)
             self.proc = None
+
+
+class XorgServer(XServer):
+    """Xorg with the dummy video driver (Debian's xserver-xorg-core and
+    xserver-xorg-video-dummy): a screen with no display behind it that, unlike
+    Xvfb, has several video modes (`modes`, the first one current) on one
+    output and switches among them through XRandR, as a monitor does. It takes
+    no input devices of its own; XTEST drives it as it drives Xvfb. Its
+    configuration and log are kept in `workdir`. Xorg with a configuration
+    file of its own must run as root."""
+
+    def __init__(self, workdir, modes=("1280x1024", "1024x768", "800x600")):
+        width, height = (int(n) for n in modes[0].split("x"))
+        super().__init__(width, height)
+        self.workdir, self.modes = workdir, modes
+
+    def start(self, timeout=30.0):
+        os.makedirs(self.workdir, exist_ok=True)
+        config = os.path.join(self.workdir, "xorg.conf")
+        with open(config, "w") as f:
+            f.write(XORG_CONFIG.format(modes=" ".join(f'"{m}"' for m in self.modes),
+                                       width=self.width, height=self.height))
+        snippets = os.path.join(self.workdir, "xorg.conf.d")  # none of the system's
+        os.makedirs(snippets, exist_ok=True)
+        with open(os.path.join(self.workdir, "Xorg.stderr"), "wb") as errors:
+            return self._start_displayfd(
+                "Xorg", ["Xorg", "-displayfd", "{fd}", "-config", config, "-configdir", snippets,
+                         "-logfile", os.path.join(self.workdir, "Xorg.log"), "-noreset",
+                         "-nolisten", "tcp", "-novtswitch", "-sharevts"],
+                timeout, stderr=errors)
+
+    def output_mode(self):
+        """The mode that the output shows now, "WIDTHxHEIGHT", as xrandr says."""
+        text = x_tool(self, ["xrandr", "--current"]).decode()
+        found = re.search(r"^\S+ connected (?:primary )?(\d+x\d+)\+", text, re.M)
+        if not found:
+            raise HarnessError(f"xrandr shows no active output:\n{text}")
+        return found.group(1)
+
+
+XORG_CONFIG = """\
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoEnableDevices" "false"
+    Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 65536
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0 - 1000.0
+    VertRefresh 5.0 - 200.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes {modes}
+        Virtual {width} {height}
+    EndSubSection
+EndSection
+"""
 
 
 def unused_display(start=6000):

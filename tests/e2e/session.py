@@ -5,7 +5,7 @@
         s.program.settle()                        # a few frames after the input
         image = s.screenshot("turned")            # Image; also workdir/turned.png
         image.pixel(400, 300)                     # -> (r, g, b)
-        s.pointer.click(44, 486)                  # the program's hidden, virtual cursor
+        s.pointer.click(40, 487)                  # the program's hidden, virtual cursor
         s.program.frames[-1]                      # Frame(kind, points, text)
         s.end("Escape", "kolvanta")               # ended, and its ending checked
 
@@ -23,12 +23,15 @@ command-line tools xdotool, ImageMagick's `import`, x11-utils' `xwininfo`
 and x11-xserver-utils' `xset` (the repeat's timing).
 """
 
+import fcntl
 import io
 import math
 import os
 import pty
 import re
+import struct
 import subprocess
+import termios
 import threading
 import time
 import tty
@@ -107,6 +110,7 @@ class Program:
             finally:
                 os.close(slave)
             register(self.proc)
+            self._master = master
             self._reader = threading.Thread(target=self._read_pty, args=(master,), daemon=True)
             self._reader.start()
         elif self.console == "file":
@@ -127,11 +131,14 @@ class Program:
                     break
                 if not data:
                     break
-                self._stdout_file.write(data)
-                self._stdout_file.flush()
+                # The text is the test's at once; the copy on disk may wait
+                # for a busy disk.
                 with self._chunks_lock:
                     self._chunks.append(data)
+                self._stdout_file.write(data)
+                self._stdout_file.flush()
         finally:
+            self._master = None
             os.close(master)
 
     def stop(self):
@@ -167,6 +174,17 @@ class Program:
                 data = f.read()
             self._file_pos += len(data)
         return data.decode("utf-8", errors="replace")
+
+    def unread(self):
+        """How many bytes the program has written to its terminal that this
+        process has not read yet (0 where the console is not a terminal)."""
+        master = getattr(self, "_master", None)
+        if master is None:
+            return 0
+        try:
+            return struct.unpack("i", fcntl.ioctl(master, termios.FIONREAD, b"\0" * 4))[0]
+        except OSError:  # closed meanwhile
+            return 0
 
     def poll(self):
         """Parses what the program wrote since the last call; returns the new
@@ -672,7 +690,9 @@ class Session:
     The screen is larger than the window unless `screen` says otherwise
     (1280x1024 by default), and the pointer starts far from the window's
     centre, as on a person's desktop. With wm=True
-    Debian's openbox manages the screen and decorates the window.
+    Debian's openbox manages the screen and decorates the window. `server`,
+    an X server not yet started (an XorgServer, say), replaces the Xvfb
+    of the screen's size.
 
     `server`, `program`, `input`, `window` (id), `wm` and `pointer` (a
     VirtualPointer over the window) are set once it has started; the first
@@ -680,19 +700,20 @@ class Session:
     would and checks its ending. Leaving the block stops every process."""
 
     def __init__(self, path, width, height, workdir, console="pty", screen=None, command=None,
-                 crlf=False, runtime_lines=None, wm=False):
+                 crlf=False, runtime_lines=None, wm=False, server=None):
         self.path, self.width, self.height, self.workdir = path, width, height, workdir
         self.console = console
         self.command, self.crlf, self.runtime_lines = command, crlf, runtime_lines
         self.screen = screen or (1280, 1024)
         self.pointer_start = (self.screen[0] * 4 // 5, self.screen[1] * 5 // 6)
         self.use_wm = wm
+        self.own_server = server
         self.server = self.program = self.input = self.window = self.pointer = None
         self.wm = None
 
     def __enter__(self):
         try:
-            self.server = XServer(*self.screen).start()
+            self.server = (self.own_server or XServer(*self.screen)).start()
             self.input = Input(self.server)
             if self.use_wm:
                 self.wm = WindowManager(self.server, os.path.join(self.workdir, "wm")).start()

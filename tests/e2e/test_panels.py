@@ -7,8 +7,10 @@ panel's grey background inside a white frame; both red markers stand right of
 their rings' centres (both angles 0); the drawn arrow cursor stands at the
 top-left corner. After Down is pressed 45 times the upper marker stands above
 its ring's centre and the triangle is turned edge-on. A click on each handle
-(the mouse moved by relative motion, as the hidden cursor needs) turns that
-handle red and the others grey; the arrow is drawn where the mouse is.
+where it is drawn (the mouse moved by relative motion, as the hidden cursor
+needs) turns that handle red and the others grey; with the mouse moved up
+off the handle, the arrow is drawn where the mouse is, and the red disc's
+centre, found in the picture, lies within a pixel of where the click was.
 The checks themselves are in checks.py, since other tests use them too.
 """
 
@@ -21,15 +23,37 @@ import harness as h  # noqa: E402
 import view as v  # noqa: E402
 
 
+def drawn_centre(image, x, y, label):
+    """Where the red handle near the pixel (x, y) is drawn: the centre, in
+    window pixels, of the red pixels within 40 pixels (a handle is about 25
+    across; no other handle is that near, and the left panel holds no other
+    red)."""
+    reds = [xy for xy, rgb in image.region(x - 40, y - 40, x + 41, y + 41) if v.is_red(rgb)]
+    h.check(reds, f"{label}: no red handle within 40 pixels of the click")
+    return (sum(x for x, _ in reds) / len(reds) + 0.5, sum(y for _, y in reds) / len(reds) + 0.5)
+
+
 def check_clicks(s, program):
+    """A click on each handle where it is drawn selects it: that handle turns
+    red, the others stay grey. Then the mouse moves 80 pixels straight up,
+    where the arrow (at most an overlay unit, 50 to 55 pixels, right of and
+    below its tip) leaves the disc clear; the arrow must be drawn there, and
+    the red disc found in the picture must have its centre within a pixel of
+    where the click was."""
     w, h_, clicks = v.BUILDS[program]
     for name in ["C", "R", "B", "A", "Q"]:
-        s.pointer.click(*clicks[name])
+        x, y = clicks[name]
+        s.pointer.click(x, y)
+        s.pointer.move_to(x, y - 80)
         s.program.settle()
         label = f"{program} after a click at {clicks[name]}"
         image = s.screenshot(f"click-{name}")
-        c.check_handles(image, w, h_, name, label, covered=name)
-        c.check_cursor(image, w, h_, *clicks[name], label)
+        c.check_handles(image, w, h_, name, label)
+        c.check_cursor(image, w, h_, x, y - 80, label)
+        cx, cy = drawn_centre(image, x, y, label)
+        h.check(abs(x + 0.5 - cx) <= 1 and abs(y + 0.5 - cy) <= 1,
+                f"{label}: the handle of {name} is drawn around ({cx:.1f}, {cy:.1f}), more than "
+                f"a pixel from the click")
 
 
 def run(args, program):

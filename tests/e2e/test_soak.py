@@ -22,11 +22,16 @@ in random order:
 
 While this runs, a watcher reads the report as it comes: the console must hold
 nothing but the three messages, each exactly as the program words it (six
-decimals, finite numbers, nothing else), the program must not end, and every
-second (--stall-seconds) must bring at least one new frame. The
-demonstration, which B switches on and off, also makes frames, so it does not
-disturb that check. At the end every key and button is released and Escape
-must end the program with exit status 0, with nothing on stderr.
+decimals, finite numbers, nothing else), the program must not end, and it
+must not stall: it may not run for a second (--stall-seconds) of CPU time
+without finishing a frame, nor stand still for a second without a frame
+while the X server stands still too. How long a frame takes by the clock is
+not judged: on a busy two-core machine the program, or the X server it waits
+for, can wait longer than a second for a CPU, which the kernel's accounts of
+their threads show (see Watcher). The demonstration, which B switches on and
+off, also makes frames, so it does not disturb that check. At the end every
+key and button is released, the program must draw frames again, and Escape
+must end it with exit status 0, with nothing on stderr.
 
 The stream comes from a random generator seeded with --seed (printed; a fixed
 value by default), so a failing run can be repeated with the same actions in
@@ -70,30 +75,74 @@ def own_options():
     parser.add_argument("--seconds", type=float, default=DEFAULT_SECONDS,
                         help="length of the soak per program")
     parser.add_argument("--stall-seconds", type=float, default=DEFAULT_STALL_SECONDS,
-                        help="longest time allowed without a new frame")
+                        help="CPU time, or time standing still, allowed without a new frame")
     options, rest = parser.parse_known_args()
     sys.argv[1:] = rest
     return options
+
+
+class Demand:
+    """The time that the threads of some processes have run on a CPU and
+    waited for one, in seconds, summed since the Demand was made (the kernel's
+    schedstat of every thread; a thread that ends keeps what it had)."""
+
+    def __init__(self, *pids):
+        self.pids = pids
+        self._last = {}  # (pid, thread id) -> (run, wait) at the last reading
+        self.run = self.wait = 0.0
+        self.read()
+        self.run = self.wait = 0.0
+
+    def read(self):
+        for pid in self.pids:
+            try:
+                threads = os.listdir(f"/proc/{pid}/task")
+            except FileNotFoundError:
+                continue
+            for tid in threads:
+                try:
+                    with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                        run, wait = (int(x) / 1e9 for x in f.read().split()[:2])
+                except (FileNotFoundError, ProcessLookupError, ValueError):
+                    continue  # the thread has just ended
+                last_run, last_wait = self._last.get((pid, tid), (0.0, 0.0))
+                self.run += run - last_run
+                self.wait += wait - last_wait
+                self._last[(pid, tid)] = (run, wait)
+        return self
 
 
 class Watcher(threading.Thread):
     """Reads the program's report while the soak runs.
 
     It is the only reader of the report until `finish()`: it parses every
-    message (a malformed one is a failure), notices the program's end, and
-    checks that each window of `stall` seconds brings a new frame. `failure`
-    says what went wrong, or stays None."""
+    message (a malformed one is a failure) and notices the program's end.
 
-    def __init__(self, program, stall):
+    A stretch without a new frame is a stall only when the program had the
+    machine to make one: on a busy two-core machine a program may wait a
+    second or more for a CPU, and so may the X server that it waits for,
+    which says nothing about the program. So the kernel's accounts of the
+    program's and the X server's threads (Demand) judge it: a stall is either
+    `stall` seconds of the program's CPU time without a frame (it runs but
+    never finishes a frame), or `stall` seconds in which neither the program
+    nor the X server ran or waited to run (they wait for something that does
+    not come). Output that the program has written but this process has not
+    read yet (a busy test process) counts as a frame. `failure` says what
+    went wrong, or stays None; `per_window` counts the frames of each second,
+    and `longest` is the longest stretch without a frame, for the summary."""
+
+    def __init__(self, program, server, stall):
         super().__init__(daemon=True)
-        self.program, self.stall = program, stall
+        self.program, self.server, self.stall = program, server, stall
         self.failure = None
-        self.per_window = []  # frames in each window
+        self.per_window = []  # frames in each window of a second
+        self.longest = (0.0, 0.0, 0.0)  # seconds, of them run and waited by the program
         self._done = threading.Event()
 
     def run(self):
         program = self.program
         count, since = len(program.frames), time.monotonic()
+        last = (len(program.frames), since, Demand(program.proc.pid), Demand(self.server.proc.pid))
         while not self._done.wait(0.01):
             try:
                 program.poll()
@@ -107,14 +156,30 @@ class Watcher(threading.Thread):
                                 f"stderr: {program.stderr_text()[-3000:]!r}")
                 return
             now = time.monotonic()
-            if now - since >= self.stall:
-                new = len(program.frames) - count
-                if new == 0:
-                    self.failure = (f"no new frame for {now - since:.2f} s after frame "
-                                    f"{count}: the program stalled")
-                    return
-                self.per_window.append(new)
+            if now - since >= 1.0:
+                self.per_window.append(len(program.frames) - count)
                 count, since = len(program.frames), now
+            frames, start, own, server = last
+            if len(program.frames) > frames or program.unread():
+                last = (len(program.frames), now, Demand(program.proc.pid),
+                        Demand(self.server.proc.pid))
+                continue
+            own.read(), server.read()
+            span = now - start
+            if span > self.longest[0]:
+                self.longest = (span, own.run, own.wait)
+            idle = span - (own.run + own.wait + server.run + server.wait)
+            if own.run >= self.stall:
+                self.failure = (f"no new frame after frame {frames} for {span:.2f} s, in which "
+                                f"the program ran for {own.run:.2f} s: it does not finish a "
+                                f"frame")
+            elif idle >= self.stall:
+                self.failure = (f"no new frame after frame {frames} for {span:.2f} s, in which "
+                                f"the program ran {own.run:.2f} s and waited {own.wait:.2f} s "
+                                f"for a CPU and the X server ran {server.run:.2f} s and waited "
+                                f"{server.wait:.2f} s: both stood still for {idle:.2f} s")
+            if self.failure:
+                return
 
     def frames(self):
         return len(self.program.frames)
@@ -125,6 +190,7 @@ class Watcher(threading.Thread):
         deadline = time.monotonic() + timeout
         while self.frames() < target and self.failure is None and time.monotonic() < deadline:
             time.sleep(0.003)
+        return self.frames() >= target
 
     def check(self):
         h.check(self.failure is None, self.failure)
@@ -275,7 +341,7 @@ def soak(program, path, options, workdir):
     with h.Session(path, width, height, workdir, screen=v.SCREENS[program]) as s:
         h.set_keyboard_repeat(s.server, on=True, delay_ms=250, interval_ms=30)
         prog = s.program
-        watcher = Watcher(prog, options.stall_seconds)
+        watcher = Watcher(prog, s.server, options.stall_seconds)
         soaker = Soak(s, watcher, rng, width, height, clicks)
         first = len(prog.frames)
         watcher.start()
@@ -285,7 +351,8 @@ def soak(program, path, options, workdir):
                 watcher.check()
                 soaker.step()
             soaker.release_all()
-            watcher.wait_frames(10)
+            h.check(watcher.wait_frames(10, timeout=120) or watcher.failure,
+                    f"{program}: no 10 frames within 120 s after the last input")
         except h.HarnessError as e:
             watcher.check()  # a crash or stall explains a failed tool better
             raise h.TestFailure(f"{program}: an input tool failed: {e}") from None
@@ -294,8 +361,11 @@ def soak(program, path, options, workdir):
 
         frames = prog.frames[first:]
         kinds = collections.Counter(f.kind for f in frames)
+        span, ran, waited = watcher.longest
         print(f"{program}: {len(frames)} frames in {options.seconds:.0f} s, fewest in a "
-              f"{options.stall_seconds:g} s window {min(watcher.per_window, default=0)}; "
+              f"second {min(watcher.per_window, default=0)}, longest without a frame "
+              f"{span:.2f} s (the program ran {ran:.2f} s and waited {waited:.2f} s for a "
+              f"CPU); "
               f"reports {dict(kinds)}; actions {dict(soaker.counts)}; frames per window "
               f"{watcher.per_window}")
         h.check(watcher.per_window, f"{program}: the soak ended before a full window")

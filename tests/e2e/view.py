@@ -11,9 +11,11 @@ projection, so on screen the scene keeps its proportions: a scene point
 Overlay shapes (cursor and panels) lie in the plane 27 units in front of the
 eye, which shows +-27 * tan 15deg = +-7.2346 overlay units across the full width
 and height of the window. The click conversion maps the window onto
-+-7.3 overlay units, so a handle's click position differs slightly from the
-pixel where it is drawn; the tests use the click positions the key table of
-the program names.
++-7.3 overlay units, a little wider: a person clicks where a handle is drawn,
+and so do the tests, at the pixel of each handle's drawn centre (about 3
+pixels nearer the window's edges than the click conversion puts it; the hit
+radius, twice the drawn one, covers that). test_panels finds the drawn
+centres in the picture too.
 """
 
 import math
@@ -22,18 +24,11 @@ TAN15 = math.tan(math.radians(15))
 OVERLAY_HALF = 27 * TAN15  # overlay units from the window's centre to its edge
 DEGREE = 3.14159265 / 180  # the program's degree factor
 
-BUILDS = {
-    # program: (window width, height, click positions of the handles A, B, C, R, Q)
-    "kolvanta": (800, 600, {"A": (85, 362), "B": (44, 444), "C": (126, 444),
-                            "R": (126, 486), "Q": (44, 486)}),
-    "kolvanta-fs": (1024, 768, {"A": (109, 463), "B": (56, 568), "C": (161, 568),
-                                "R": (161, 622), "Q": (56, 622)}),
-}
-
 # The screens the tests give each program. kolvanta's window sits on a larger
 # screen, as on a person's desktop. kolvanta-fs switches the screen to its
 # own 1024x768 where the screen has that mode; Xvfb cannot switch, so it is
-# given that screen here, and test_desktop runs it on a larger one too.
+# given that screen here, test_desktop runs it on a larger one too, and
+# test_fullscreen on Xorg, whose dummy driver has several modes.
 SCREENS = {"kolvanta": (1280, 1024), "kolvanta-fs": (1024, 768)}
 
 # Default scene.
@@ -79,6 +74,20 @@ def overlay_pixel(p, width, height):
     """Window pixel (float x, y) of an overlay point (x, y)."""
     return (width / 2 + p[0] * (width / 2) / OVERLAY_HALF,
             height / 2 - p[1] * (height / 2) / OVERLAY_HALF)
+
+
+def drawn_centres(width, height):
+    """The pixel (x, y) on which each handle's centre is drawn, by name."""
+    return {name: tuple(math.floor(c) for c in overlay_pixel(p, width, height))
+            for name, p in HANDLES.items()}
+
+
+BUILDS = {
+    # program: (window width, height, where to click the handles A, B, C, R, Q:
+    # kolvanta A (82, 362), B (40, 445), C (123, 445), R (123, 487), Q (40, 487))
+    "kolvanta": (800, 600, drawn_centres(800, 600)),
+    "kolvanta-fs": (1024, 768, drawn_centres(1024, 768)),
+}
 
 
 def pixel_overlay(px, py, width, height):

@@ -118,20 +118,60 @@ TEST_F(RefreshSystemTest, DisplayCopiesFollowTheirOwnPoints) {
         EXPECT_NEAR(copy->z, point->y, 1e-6);
 }
 
-TEST_F(RefreshSystemTest, SecondCallWritesTheSameValues) {
+// A scene point turned about X by xangle, then about Y by yangle degrees,
+// worked out here in double precision with the true pi: the program's
+// copies, of single precision, lie within a few millionths of it.
+Point Turned(Point p, double xdegrees, double ydegrees) {
+    const double x = xdegrees * std::acos(-1.0) / 180, y = ydegrees * std::acos(-1.0) / 180;
+    const double py = p.y * std::cos(x) - p.z * std::sin(x);
+    const double pz = p.y * std::sin(x) + p.z * std::cos(x);
+    return Point(p.x * std::cos(y) + pz * std::sin(y), py, -p.x * std::sin(y) + pz * std::cos(y));
+}
+
+// A marker on the radius 0.8 of its ring, at an angle in degrees.
+Point OnRing(const Point& centre, double degrees) {
+    const double t = degrees * std::acos(-1.0) / 180;
+    return Point(centre.x + 0.8 * std::cos(t), centre.y + 0.8 * std::sin(t), 0);
+}
+
+TEST_F(RefreshSystemTest, WritesTheTurnedSceneAndTheMarkersAndTheSameAgain) {
     A = Point(0.3, 4.7, -1.1);
+    B = Point(-5, -5, 2.5);
+    C = Point(6.2, -0.4, 0);
     Q = Point(2.2, -3.9, 0.6);
+    R = Point(-1, 0, 8);
     xangle = 34;
-    yangle = 406;
-    RefreshSystem();
-    const Point first[] = {AR, BR, CR, QR, RR, HR6, HR7};
+    yangle = 406; // as the demonstration can leave it: 46 degrees
     Spoil();
     RefreshSystem();
-    const Point second[] = {AR, BR, CR, QR, RR, HR6, HR7};
+    struct Output {
+        const char* name;
+        const Point* got;
+        Point want;
+    };
+    const Output outputs[] = {
+        {"AR", &AR, Turned(A, 34, 46)}, {"BR", &BR, Turned(B, 34, 46)},
+        {"CR", &CR, Turned(C, 34, 46)}, {"QR", &QR, Turned(Q, 34, 46)},
+        {"RR", &RR, Turned(R, 34, 46)}, {"HR6", &HR6, OnRing(H6x, 46)},
+        {"HR7", &HR7, OnRing(H7x, 34)},
+    };
+    for (const Output& o : outputs) {
+        EXPECT_NEAR(o.got->x, o.want.x, 1e-5) << o.name;
+        EXPECT_NEAR(o.got->y, o.want.y, 1e-5) << o.name;
+        EXPECT_NEAR(o.got->z, o.want.z, 1e-5) << o.name;
+    }
+
+    // Nothing is kept from one call to the next: a second call writes the
+    // same values, to the last bit.
+    Point first[7];
+    for (int i = 0; i < 7; i++)
+        first[i] = *outputs[i].got;
+    Spoil();
+    RefreshSystem();
     for (int i = 0; i < 7; i++) {
-        EXPECT_EQ(second[i].x, first[i].x) << "output " << i;
-        EXPECT_EQ(second[i].y, first[i].y) << "output " << i;
-        EXPECT_EQ(second[i].z, first[i].z) << "output " << i;
+        EXPECT_EQ(outputs[i].got->x, first[i].x) << outputs[i].name;
+        EXPECT_EQ(outputs[i].got->y, first[i].y) << outputs[i].name;
+        EXPECT_EQ(outputs[i].got->z, first[i].z) << outputs[i].name;
     }
 }
 

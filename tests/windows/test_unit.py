@@ -1,14 +1,26 @@
-"""The unit tests of tests/unit, built for Windows, under Wine.
+"""The unit tests of tests/unit and the geometry's answers, built for
+Windows, under Wine, against the Linux build's.
 
 Both test programs (unit-tests.exe for the window, unit-tests-fs.exe for the
-full-screen build) must pass every test but the death tests of the matrix.
-Those expect the assertion report of the GNU C library
-("matrica.h:110: ... Assertion `m1.dy == m2.dx' failed."); Windows' C run
+full-screen build) must pass the very tests that the Linux build's test
+programs list (KOLVANTA_UNIT_TESTS, KOLVANTA_UNIT_TESTS_FS), every one by
+name: a run that finds no tests, or fewer, fails. The death tests of the
+matrix run apart: they expect the assertion report of the GNU C library
+("matrica.h:110: ... Assertion `m1.dy == m2.dx' failed."), and Windows' C run
 time writes the same facts in its own words ("Assertion failed: m1.dy ==
-m2.dx, file ...matrica.h, line 110"). So they run apart, and each must die
-with exactly the report that its expectation names, in Windows' form.
+m2.dx, file ...matrica.h, line 110"), so each must die with exactly the
+report that its expectation names, in Windows' form.
+
+Then the scenes of the differential test (its own generator and seeds,
+written by the Linux program KOLVANTA_SCENES) are answered by the Linux
+build (KOLVANTA_ANSWERS) and by answers.exe under Wine: the result code and
+both points, as the bits of each double and as the report prints them
+("%f", by the C run time that the program's report uses). The answers must
+be identical byte for byte, but for Windows' CR LF line ends, and every kind
+of answer must occur. Both parts share one Wine prefix.
 """
 
+import fnmatch
 import os
 import re
 import subprocess
@@ -65,23 +77,95 @@ def check_death_tests(output, label):
     h.check(len(ran) == len(blocks), f"{label}: could not read every death test's result")
 
 
+def linux_tests(program):
+    """The names (Suite.Test) of the tests of a Linux test program: those
+    that run with the filter -DEATH, and the death tests."""
+    listing = subprocess.run([program, "--gtest_list_tests"], stdout=subprocess.PIPE,
+                             check=True, timeout=120).stdout.decode()
+    names, suite = set(), None
+    for line in listing.splitlines():
+        if not line.startswith(" "):
+            suite = line.strip()
+        elif line.strip():
+            names.add(suite + line.split("#")[0].strip())
+    death = {n for n in names if fnmatch.fnmatchcase(n, DEATH)}
+    return names - death, death
+
+
+def check_same_tests(ran, expected, label):
+    h.check(expected, f"{label}: the Linux build lists no tests")
+    missing, extra = sorted(expected - ran), sorted(ran - expected)
+    h.check(not missing and not extra,
+            f"{label}: {len(ran)} tests, {len(expected)} on Linux; missing {missing[:20]}, "
+            f"not on Linux {extra[:20]}")
+
+
+def check_unit_tests(wine, args):
+    for name, linux in (("unit-tests", "KOLVANTA_UNIT_TESTS"),
+                        ("unit-tests-fs", "KOLVANTA_UNIT_TESTS_FS")):
+        exe = h.program_path(args.build_dir, name + ".exe")
+        workdir = os.path.join(args.artifacts, name)
+        os.makedirs(workdir, exist_ok=True)
+
+        tests, death_tests = linux_tests(os.environ[linux])
+        status, output = run(wine, exe, workdir, "tests", f"--gtest_filter=-{DEATH}")
+        passed = h.gtest_passed(output)
+        h.check(status == 0 and passed is not None and "[  FAILED  ]" not in output,
+                f"{name}.exe under Wine: status {status}:\n{output[-3000:]}")
+        check_same_tests(set(re.findall(r"^\[       OK \] (\S+) \(", output, re.M)),
+                         tests, f"{name}.exe")
+        print(f"{name}.exe: {passed} tests passed, as on Linux")
+
+        status, output = run(wine, exe, workdir, "death-tests", f"--gtest_filter={DEATH}")
+        h.check(status in (0, 1), f"{name}.exe death tests: status {status}:\n"
+                                  f"{output[-3000:]}")
+        check_death_tests(output, f"{name}.exe")
+        check_same_tests(set(re.findall(r"^\[ RUN      \] (\S+)$", output, re.M)),
+                         death_tests, f"{name}.exe death tests")
+
+
+def check_answers(wine, args):
+    exe = h.program_path(args.build_dir, "answers.exe")
+    workdir = os.path.join(args.artifacts, "answers")
+    os.makedirs(workdir, exist_ok=True)
+    scenes_path = os.path.join(workdir, "scenes.txt")
+    with open(scenes_path, "wb") as f:
+        subprocess.run([os.environ["KOLVANTA_SCENES"]], stdout=f, check=True, timeout=600)
+    with open(scenes_path, "rb") as f:
+        scenes = f.read().split(b"\n")[:-1]
+    outputs = {}
+    for name, command, env in (("linux", [os.environ["KOLVANTA_ANSWERS"]], None),
+                               ("windows", wine.command(exe), wine.env())):
+        # Files, not pipes: a pipe stays open as long as any Wine process
+        # that inherited it.
+        path = os.path.join(workdir, name + ".txt")
+        with open(scenes_path, "rb") as given, open(path, "wb") as out, \
+                open(os.path.join(workdir, name + ".stderr"), "wb") as errors:
+            status = subprocess.run(command, env=env, cwd=workdir, stdin=given, stdout=out,
+                                    stderr=errors, timeout=600).returncode
+        with open(path, "rb") as f:
+            outputs[name] = f.read()
+        h.check(status == 0, f"the {name} answers ended with status {status}")
+    linux, windows = outputs["linux"], outputs["windows"]
+    h.check(windows.count(b"\r\n") == windows.count(b"\n"),
+            "the Windows answers' lines do not all end with CR LF")
+    linux, windows = linux.split(b"\n")[:-1], windows.replace(b"\r\n", b"\n").split(b"\n")[:-1]
+    counts = (sum(1 for a in linux if a.startswith(c + b" ")) for c in (b"0", b"1", b"2"))
+    print(f"{len(scenes)} scenes; results 0/1/2: " + "/".join(str(n) for n in counts))
+    h.check(len(scenes) >= 140000 and len(linux) == len(scenes),
+            f"{len(scenes)} scenes, {len(linux)} Linux answers")
+    for number, (a, b) in enumerate(zip(linux, windows)):
+        h.check(a == b, f"scene {number} ({scenes[number].decode()}): the Linux build answers\n  "
+                        f"{a.decode()}\nthe Windows build\n  {b.decode()}")
+    h.check(len(windows) == len(linux), f"{len(windows)} Windows answers for {len(scenes)} scenes")
+    for code in (b"0", b"1", b"2"):
+        h.check(any(a.startswith(code + b" ") for a in linux), f"no scene answered {code.decode()}")
+
+
 def main(args):
     with Wine() as wine:
-        for name in ("unit-tests", "unit-tests-fs"):
-            exe = h.program_path(args.build_dir, name + ".exe")
-            workdir = os.path.join(args.artifacts, name)
-            os.makedirs(workdir, exist_ok=True)
-
-            status, output = run(wine, exe, workdir, "tests", f"--gtest_filter=-{DEATH}")
-            passed = h.gtest_passed(output)
-            h.check(status == 0 and passed is not None and "[  FAILED  ]" not in output,
-                    f"{name}.exe under Wine: status {status}:\n{output[-3000:]}")
-            print(f"{name}.exe: {passed} tests passed")
-
-            status, output = run(wine, exe, workdir, "death-tests", f"--gtest_filter={DEATH}")
-            h.check(status in (0, 1), f"{name}.exe death tests: status {status}:\n"
-                                      f"{output[-3000:]}")
-            check_death_tests(output, f"{name}.exe")
+        check_unit_tests(wine, args)
+        check_answers(wine, args)
 
 
 if __name__ == "__main__":

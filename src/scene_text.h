@@ -6,8 +6,8 @@
 // and a page opened by such a link starts with that scene. ReadScene reads
 // that text; it is the only reader of it, and needs nothing of the browser,
 // so the unit tests run it natively and under Node alike.
-#ifndef KOLVANTA_WEB_SCENE_TEXT_H
-#define KOLVANTA_WEB_SCENE_TEXT_H
+#ifndef KOLVANTA_SCENE_TEXT_H
+#define KOLVANTA_SCENE_TEXT_H
 
 #include "Point.h"
 

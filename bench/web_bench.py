@@ -61,7 +61,11 @@ def log(*args):
 
 def clearing_page(folder):
     path = os.path.join(folder, "clearing.html")
-    subprocess.run(["cmake", f"-DTEMPLATE={REPO}/web/kolvanta.html",
+    page = f"{REPO}/web/page"
+    with open(f"{page}/parts.txt") as f:
+        parts = ",".join(f"{page}/{line.strip()}" for line in f if line.strip().endswith(".js"))
+    subprocess.run(["cmake", f"-DPAGE={page}/page.html", f"-DSTYLE={page}/style.css",
+                    f"-DPARTS={parts}", f"-DWORDS={page}/words.js",
                     f"-DPROGRAM={REPO}/bench/web/clearing.js", f"-DOUTPUT={path}",
                     "-P", f"{REPO}/web/inline.cmake"], check=True)
     return path

@@ -8,6 +8,13 @@
 //  - the scene: read as it stands (the points' coordinates, the two turns,
 //    the selected point as its letter), and written once, before main, from
 //    the text of the link the page was opened by (ReadScene, scene_text.h);
+//  - the kind of the frame's answer (kolvanta_answer), rather than the
+//    page's reading of the report's words;
+//  - the facts that the page needs of the program, once, as it starts
+//    (kolvanta_facts): the points' order, the handles and the pointer's
+//    half-span, the triangle's colours, the coordinates' limit, so that the
+//    page keeps no copy of them (the picture's size reaches it as the
+//    window opens, Module.onOpen);
 //  - the picture drawn once more, for the page to copy it.
 // Linked into the browser's program only; prints nothing.
 #include "glfw2.h"
@@ -17,6 +24,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -95,6 +103,60 @@ extern "C" EMSCRIPTEN_KEEPALIVE double kolvanta_coordinate(int point, int axis) 
 
 // A turn in whole degrees: axis 0 about X, 1 about Y.
 extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_turn(int axis) { return axis == 0 ? xangle : yangle; }
+
+// --- The answer and the facts -----------------------------------------------------
+
+// The kind of the last frame's answer: StatusPreseka, 0 no common point, 1
+// a point, 2 a piece of segment.
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_answer() { return StatusPreseka; }
+
+// The program's facts for the page, as JSON:
+//   {"points": "ABCQR",                the order of kolvanta_coordinate
+//    "halfSpan": 7.3,                  overlay units from the picture's centre to its edges
+//    "handles": {"A": [x, y], ...},    the handles' centres, overlay units, y up
+//    "colours": [[[r, g, b], [r, g, b]], ...],  by answer: apex A, corner B (0..255)
+//    "reach": 1000}                    a link's coordinates lie within +-reach
+// Numbers are written with 17 significant digits, which read back the same.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_facts() {
+    static std::string facts;
+    SetupLinks(); // main fills the table again, the same
+    char number[32];
+    auto add = [&](double v) {
+        std::snprintf(number, sizeof number, "%.17g", v);
+        facts += number;
+    };
+    facts = "{\"points\": \"";
+    facts += scenetext::PointNames;
+    facts += "\", \"halfSpan\": ";
+    add(PointerHalfSpan);
+    facts += ", \"handles\": {";
+    for (int i = 0; i < 5; i++) {
+        facts += i > 0 ? ", \"" : "\"";
+        facts += NameOf(i);
+        facts += "\": [";
+        add(Handles[i]->x);
+        facts += ", ";
+        add(Handles[i]->y);
+        facts += "]";
+    }
+    facts += "}, \"colours\": [";
+    for (int answer = 0; answer < 3; answer++) {
+        facts += answer > 0 ? ", [" : "[";
+        for (int corner = 0; corner < 2; corner++) {
+            facts += corner > 0 ? ", [" : "[";
+            for (int c = 0; c < 3; c++) {
+                facts += c > 0 ? ", " : "";
+                add(Colors[answer][corner][c]);
+            }
+            facts += "]";
+        }
+        facts += "]";
+    }
+    facts += "], \"reach\": ";
+    add(scenetext::Reach);
+    facts += "}";
+    return facts.c_str();
+}
 
 // --- The picture -----------------------------------------------------------------
 

@@ -1,13 +1,18 @@
 // answer.js: what the program says. #report shows what it prints, one
 // message a frame; #history each change of the answer's kind, the newest
-// HISTORY_KEPT of them, each headed by its frame's number; where the browser
+// HISTORY_KEPT of them, each headed by its frame's number; both in the
+// triangle's colour of the answer's kind, as the program tells it (facts,
+// showKindColours); where the browser
 // cannot run the program or draw its picture, #failed says what is missing
 // and what to do. This part touches #report, #history and #failed, and
-// nothing of the program but what it prints. Nothing goes to the browser's
+// reads of the program only what it prints, its answer and its colours. Nothing goes to the browser's
 // console but the program's errors.
 
 var HISTORY_KEPT = 200;  // entries of #history kept, the newest
-var KINDS = {"Nema preseka!": "none", "Presek je tacka:": "point", "Presek je duz:": "segment"};
+var KINDS = ["none", "point", "segment"];  // by the program's answer (kolvanta_answer)
+// The corner of the triangle whose colour marks each kind on the page: the
+// apex's blue for none, corner B's green and orange for a point and a piece.
+var KIND_CORNERS = {none: 0, point: 1, segment: 1};
 var report = document.getElementById("report");
 var changes = document.getElementById("history");
 var kind = "";        // the kind of the last entry of #history
@@ -35,7 +40,7 @@ function answerFrame() {
   lines = [];
   if (text === message && frame > 1) return;
   message = text;
-  var now = KINDS[text.split("\n", 1)[0]] || "other";
+  var now = KINDS[program._kolvanta_answer()] || "other";
   report.textContent = text;
   report.setAttribute("data-kind", now);
   if (now === kind) return;
@@ -48,6 +53,14 @@ function answerFrame() {
   changes.appendChild(entry);
   while (changes.children.length > HISTORY_KEPT) changes.removeChild(changes.firstChild);
   changes.scrollTop = changes.scrollHeight;
+}
+
+// The kinds' colours, as the program colours the triangle for each.
+function showKindColours() {
+  KINDS.forEach(function(name, answer) {
+    var rgb = facts.colours[answer][KIND_CORNERS[name]];
+    document.documentElement.style.setProperty("--" + name, "rgb(" + rgb.join(", ") + ")");
+  });
 }
 
 // Each change's heading, "frame 12", in the page's language.

@@ -12,11 +12,6 @@
 // those events, and reads the selected point from the program.
 
 var DRAG_STEP = 12;              // CSS pixels of a drag across the picture per 2° turn
-var HALF_SPAN = 7.3;             // overlay units from the picture's centre to its edges
-// The handles' centres, overlay units from the picture's centre (x to the
-// right, y up), as the program draws them on its left panel.
-var HANDLES = {A: [-5.75, -1.5], B: [-6.5, -3.5], C: [-5, -3.5], R: [-5, -4.525],
-               Q: [-6.5, -4.525]};
 
 var selected = "";   // the point whose button shows as selected
 var held = null;     // the key button held down: {button, code, delay, repeat}
@@ -64,9 +59,10 @@ function letGo() {
 
 // A click on the handle of `point`, where a mouse would click it.
 function select(point) {
-  var r = canvas.getBoundingClientRect(), at = HANDLES[point];
-  var click = {clientX: r.left + (at[0] + HALF_SPAN) / (2 * HALF_SPAN) * r.width,
-               clientY: r.top + (HALF_SPAN - at[1]) / (2 * HALF_SPAN) * r.height,
+  if (!facts) return;
+  var r = canvas.getBoundingClientRect(), at = facts.handles[point], span = facts.halfSpan;
+  var click = {clientX: r.left + (at[0] + span) / (2 * span) * r.width,
+               clientY: r.top + (span - at[1]) / (2 * span) * r.height,
                button: 0, buttons: 1, isPrimary: true, pointerType: "mouse",
                bubbles: true, cancelable: true};
   canvas.dispatchEvent(new PointerEvent("pointerdown", click));

@@ -8,7 +8,6 @@
 // #scene-link, #notice and #copy-status, and asks the program only through
 // its kolvanta_* functions.
 
-var NAMES = "ABCQR";  // the points in the order of the program's kolvanta_coordinate
 var pointsTable = document.getElementById("points");
 var sceneLink = document.getElementById("scene-link");
 var shownScene = "";  // the scene's text that #points and #scene-link show
@@ -30,10 +29,11 @@ window.addEventListener("hashchange", function() { location.reload(); });
 // The scene as the program holds it now:
 // doubles and whole degrees.
 function readScene() {
-  if (!program || !program._kolvanta_coordinate) return null;
+  if (!program || !program._kolvanta_coordinate || !facts) return null;
+  var names = facts.points;  // in the order of kolvanta_coordinate
   var read = {};
-  for (var i = 0; i < NAMES.length; i++)
-    read[NAMES[i]] = [0, 1, 2].map(function(axis) {
+  for (var i = 0; i < names.length; i++)
+    read[names[i]] = [0, 1, 2].map(function(axis) {
       return program._kolvanta_coordinate(i, axis);
     });
   read.turn = [program._kolvanta_turn(0), program._kolvanta_turn(1)];
@@ -44,7 +44,7 @@ function readScene() {
 function copyScene(from) {
   if (!from) return null;
   var copy = {turn: from.turn.slice(), selected: from.selected};
-  NAMES.split("").forEach(function(name) { copy[name] = from[name].slice(); });
+  facts.points.split("").forEach(function(name) { copy[name] = from[name].slice(); });
   return copy;
 }
 
@@ -53,7 +53,7 @@ function copyScene(from) {
 function linkNumber(v) { return Object.is(v, -0) ? "-0" : String(v); }
 
 function sceneText(s) {
-  return NAMES.split("").map(function(name) {
+  return facts.points.split("").map(function(name) {
     return name + "=" + s[name].map(linkNumber).join(",");
   }).join("&") + "&x=" + s.turn[0] + "&y=" + s.turn[1] + "&p=" + s.selected;
 }
@@ -113,7 +113,7 @@ function showNotice() {
   notice.hidden = !unread;
   if (!unread) return;
   var part = unread.part.length > 80 ? unread.part.slice(0, 79) + "…" : unread.part;
-  notice.textContent = t("unread", part, t("fault." + unread.fault));
+  notice.textContent = t("unread", part, t("fault." + unread.fault, facts.reach));
 }
 
 // "Copy link": the clipboard where the browser offers it, else the old

@@ -68,8 +68,13 @@ function start() {
       opened = true;
       stage.style.setProperty("--ratio", width + " / " + height);
     },
-    // Before main: the link's scene, if the page was opened by one.
-    onRuntimeInitialized: function() { openScene(run); },
+    // Before main: the program's facts, and the link's scene, if the page
+    // was opened by one.
+    onRuntimeInitialized: function() {
+      facts = JSON.parse(run.UTF8ToString(run._kolvanta_facts()));
+      showKindColours();
+      openScene(run);
+    },
     onFrame: frameDone,
     onClose: keepLast,
     onExit: function() {

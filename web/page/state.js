@@ -16,3 +16,9 @@ var frame = 0;        // frames drawn by the current run
 var message = "";     // the current message, its lines joined by "\n"
 var ended = false;    // the current run has ended
 var scene = null;     // the program's scene as the last frame left it (scene.js, readScene)
+// What the program says of itself (kolvanta_facts, read once it runs): the
+// points' order, the handles and the pointer's half-span, the triangle's
+// colours, the coordinates' limit. (The picture's size comes as the program
+// opens its window: start.js, onOpen.) The page keeps no copy of them. null
+// until the first run has started.
+var facts = null;

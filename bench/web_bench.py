@@ -43,8 +43,10 @@ import tempfile
 import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(REPO, "tests", "web"))
-import browser as b  # noqa: E402
+# The browser tests' toolbox (tests/web/kolvanta_web), and the desktop's
+# that it builds on (tests/e2e).
+sys.path[:0] = [os.path.join(REPO, "tests", "web"), os.path.join(REPO, "tests", "e2e")]
+from kolvanta_web import chromium as b  # noqa: E402
 
 FIRST_FRAME = """
     new MutationObserver(function(changes, observer) {

@@ -22,6 +22,7 @@
 //  - Every click on the picture reaches the program, the first one too (it
 //    also gives the picture the keyboard focus).
 //  - Key repeats are the browser's (KeyboardEvent.repeat).
+//  - The window's title is not shown (glfwSetWindowTitle).
 #include "glfw2.h"
 #include "glfw2_web.h"
 #include "gl1_web.h"
@@ -38,7 +39,6 @@ extern "C" {
 int browser_open(int width, int height, int samples, int depth, int stencil, const int* layout,
                  int count);
 void browser_close();
-void browser_set_title(const char* title);
 void browser_cursor_hidden(int hidden);
 int browser_next_event(int* ints, double* doubles, char* code, int size);
 void browser_buffer_size(int* width, int* height);
@@ -277,10 +277,10 @@ int glfwOpenWindow(int width, int height, int, int, int, int, int depthbits, int
     return 1;
 }
 
-void glfwSetWindowTitle(const char* title) {
-    if (layer.open)
-        browser_set_title(title);
-}
+// The title is not shown: the canvas has no title bar, and the page names
+// the picture itself, in the page's language (its accessible name), and
+// has its own title. The window's title must not take the place of either.
+void glfwSetWindowTitle(const char*) {}
 
 int glfwGetWindowParam(int param) { return param == GLFW_OPENED && layer.open ? 1 : 0; }
 

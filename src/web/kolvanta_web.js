@@ -151,10 +151,6 @@ mergeInto(LibraryManager.library, {
     K.held = {};
   },
 
-  browser_set_title: function(title) {
-    if (Module['canvas']) Module['canvas'].setAttribute('aria-label', UTF8ToString(title));
-  },
-
   browser_cursor_hidden: function(hidden) {
     if (Module['canvas']) Module['canvas'].style.cursor = hidden ? 'none' : '';
   },

@@ -2,10 +2,11 @@
 """The page's main checks in Firefox.
 
 Debian's Firefox ESR, on an Xvfb server of its own, driven over WebDriver
-BiDi by puppeteer-core (kolvanta_web: engines.py, firefox_driver.js): the first picture,
-through the canvas's scale; a click on a handle selects it; a key and a
-button each move a point, with the right report; a point's button selects
-its point; a turn; Escape; nothing in the console (engine_checks.main_checks).
+BiDi by puppeteer-core (kolvanta_web: engines.py, firefox_driver.js): the
+first picture, through the canvas's scale; a click on a handle selects it;
+a key and a button each move a point, with the right report; a point's
+button selects its point; a turn; Escape; nothing in the console
+(engine_checks.main_checks).
 """
 
 import harness as h  # tests/e2e

@@ -2,10 +2,10 @@
 """The page's main checks in WebKit, Safari's engine.
 
 Debian's WebKitGTK (its MiniBrowser), on an Xvfb server of its own, driven
-by webkit2gtk-driver through python3-selenium (engines.py): the first
-picture, through the canvas's scale; a click on a handle selects it; a key
-and a button each move a point, with the right report; a point's button
-selects its point; a turn; Escape; nothing in the console
+by webkit2gtk-driver through python3-selenium (kolvanta_web: engines.py):
+the first picture, through the canvas's scale; a click on a handle selects
+it; a key and a button each move a point, with the right report; a point's
+button selects its point; a turn; Escape; nothing in the console
 (engine_checks.main_checks).
 """
 

@@ -1,12 +1,12 @@
 // answer.js: what the program says. #report shows what it prints, one
 // message a frame; #history each change of the answer's kind, the newest
 // HISTORY_KEPT of them, each headed by its frame's number; both in the
-// triangle's colour of the answer's kind, as the program tells it (facts,
-// showKindColours); where the browser
-// cannot run the program or draw its picture, #failed says what is missing
-// and what to do. This part touches #report, #history and #failed, and
-// reads of the program only what it prints, its answer and its colours. Nothing goes to the browser's
-// console but the program's errors.
+// triangle's colour of the answer's kind, as the program gives it (facts,
+// showKindColours). Where the browser cannot run the program or draw its
+// picture, #failed says what is missing and what to do. This part touches
+// #report, #history and #failed, and reads of the program only what it
+// prints, its answer and its colours. Nothing goes to the browser's console
+// but the program's errors.
 
 var HISTORY_KEPT = 200;  // entries of #history kept, the newest
 var KINDS = ["none", "point", "segment"];  // by the program's answer (kolvanta_answer)

@@ -9,14 +9,14 @@
 // program sees only the keys and clicks it knows, through the same road as
 // the keyboard's and mouse's. "Full screen" shows the whole page on the
 // screen, buttons and all. This part touches the picture only through
-// those events, and reads the selected point from the program.
+// those events, and reads of the program the selected point and, for the
+// handles' places, its facts.
 
-var DRAG_STEP = 12;              // CSS pixels of a drag across the picture per 2° turn
-
+var DRAG_STEP = 12;  // CSS pixels of a drag across the picture per 2° turn
 var selected = "";   // the point whose button shows as selected
 var held = null;     // the key button held down: {button, code, delay, repeat}
 var drag = null;     // the drag across the picture: {id, x, y}, where its last step was
-var app = document.getElementById("app");
+var app = document.getElementById("app");                    // what full screen shows
 var fullscreenButton = document.getElementById("fullscreen");
 
 // A key event for the program, sent to the picture as the keyboard sends it.

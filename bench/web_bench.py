@@ -43,8 +43,10 @@ import tempfile
 import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(REPO, "tests", "web"))
-import browser as b  # noqa: E402
+# The browser tests' toolbox (tests/web/kolvanta_web), and the desktop's
+# that it builds on (tests/e2e).
+sys.path[:0] = [os.path.join(REPO, "tests", "web"), os.path.join(REPO, "tests", "e2e")]
+from kolvanta_web import chromium as b  # noqa: E402
 
 FIRST_FRAME = """
     new MutationObserver(function(changes, observer) {
@@ -61,7 +63,11 @@ def log(*args):
 
 def clearing_page(folder):
     path = os.path.join(folder, "clearing.html")
-    subprocess.run(["cmake", f"-DTEMPLATE={REPO}/web/kolvanta.html",
+    page = f"{REPO}/web/page"
+    with open(f"{page}/parts.txt") as f:
+        parts = ",".join(f"{page}/{line.strip()}" for line in f if line.strip().endswith(".js"))
+    subprocess.run(["cmake", f"-DPAGE={page}/page.html", f"-DSTYLE={page}/style.css",
+                    f"-DPARTS={parts}", f"-DWORDS={page}/words.js",
                     f"-DPROGRAM={REPO}/bench/web/clearing.js", f"-DOUTPUT={path}",
                     "-P", f"{REPO}/web/inline.cmake"], check=True)
     return path

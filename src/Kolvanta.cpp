@@ -52,7 +52,7 @@ int DemoCount;         // frames done in the current demonstration phase
 unsigned int DemoStep; // demonstration phase
 
 // Triangle colours by result (0..255): apex A, corner B; corner C is white.
-static const double Colors[3][2][3] = {
+const double Colors[3][2][3] = {
     {{0, 0, 255}, {0, 255, 255}}, // 0: blue, cyan
     {{255, 255, 0}, {0, 255, 0}}, // 1: yellow, green
     {{255, 0, 0}, {255, 127, 0}}, // 2: red, orange

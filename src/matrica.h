@@ -10,10 +10,10 @@
 // separate blocks (the table first, then the rows in order). Every element is
 // +0.0 after construction and the dimensions never change.
 //
-// Handing storage on. A matrix is returned by value and built directly in the
-// receiver's place; a matrix passed by value is handed a freshly returned
-// temporary, which is also built in place. Where a matrix must still be moved
-// (an explicit std::move), the new matrix takes the blocks over and the old
+// Handing storage on. A matrix is returned by value: a returned temporary is
+// built in the receiver's place, while `return m;` of a named local moves it
+// (a move that the compiler may elide, but need not), as an explicit
+// std::move does. A move hands the blocks over to the new matrix, and the old
 // one is left empty, with a null table, and releases nothing. Copying is not
 // offered: the program never copies a matrix, and a copy made by accident
 // would be a second owner of the same blocks. So every block is released
@@ -60,9 +60,9 @@ class Matrica {
                 elementi[x][y] = 0.0f;
     }
 
-    // Takes the other matrix's blocks over and leaves it empty. The program
-    // itself never needs this: returned matrices are built in place. It is
-    // here so that an explicit std::move cannot end in two owners.
+    // Takes the other matrix's blocks over and leaves it empty. Needed for
+    // `return m;` of a named local (the compiler may elide that move, and need
+    // not) and for an explicit std::move, which then cannot end in two owners.
     Matrica(Matrica&& m) noexcept : dx(m.dx), dy(m.dy), elementi(m.elementi) {
         m.elementi = nullptr;
     }

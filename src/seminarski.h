@@ -99,6 +99,9 @@ extern Point AR, BR, CR;      // display copies of A, B, C (turned by the angles
 extern Point QR, RR;          // display copies of Q, R
 extern Point T1, T2;          // intersection point, or ends of the common piece
 extern int StatusPreseka;     // last result: 0 none, 1 point, 2 piece
+// Triangle colours by result (0..255): [result][0] apex A, [result][1]
+// corner B; corner C is white.
+extern const double Colors[3][2][3];
 extern int DemoOn;            // nonzero while the demonstration runs
 extern int DemoCount;         // updates made in the current demonstration phase
 extern unsigned int DemoStep; // demonstration phase, 0..6; 7 means finished

@@ -35,12 +35,12 @@ static_assert(offsetof(gl1web::Vertex, r) == 16, "kolvanta_web.js reads the colo
 
 extern "C" {
 // kolvanta_web.js
-void kolvanta_gl_draw(int lines, const void* vertices, int count);
-void kolvanta_gl_clear_color(float r, float g, float b, float a);
-void kolvanta_gl_clear(unsigned mask);
-void kolvanta_gl_capability(unsigned cap, int enabled);
-void kolvanta_gl_blend(unsigned source, unsigned destination);
-void kolvanta_gl_viewport(int x, int y, int width, int height);
+void browser_gl_draw(int lines, const void* vertices, int count);
+void browser_gl_clear_color(float r, float g, float b, float a);
+void browser_gl_clear(unsigned mask);
+void browser_gl_capability(unsigned cap, int enabled);
+void browser_gl_blend(unsigned source, unsigned destination);
+void browser_gl_viewport(int x, int y, int width, int height);
 }
 
 namespace {
@@ -157,13 +157,13 @@ void Send(const Frame& f, const gl1web::Backend& out) {
 }
 
 void Draw(bool lines, const gl1web::Vertex* vertices, int count) {
-    kolvanta_gl_draw(lines ? 1 : 0, vertices, count);
+    browser_gl_draw(lines ? 1 : 0, vertices, count);
 }
-void SetCapability(unsigned cap, bool enabled) { kolvanta_gl_capability(cap, enabled ? 1 : 0); }
+void SetCapability(unsigned cap, bool enabled) { browser_gl_capability(cap, enabled ? 1 : 0); }
 
 // The calls as WebGL gets them.
-const gl1web::Backend webgl = {Draw,          kolvanta_gl_clear_color, kolvanta_gl_clear,
-                               SetCapability, kolvanta_gl_blend,       kolvanta_gl_viewport};
+const gl1web::Backend webgl = {Draw,          browser_gl_clear_color, browser_gl_clear,
+                               SetCapability, browser_gl_blend,       browser_gl_viewport};
 
 // The calls as the GL 1 layer makes them: kept for the frame's end.
 const gl1web::Backend keeper = {KeepDraw,       KeepClearColour, KeepClear,

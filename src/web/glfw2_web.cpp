@@ -22,27 +22,27 @@
 //  - Every click on the picture reaches the program, the first one too (it
 //    also gives the picture the keyboard focus).
 //  - Key repeats are the browser's (KeyboardEvent.repeat).
+//  - The window's title is not shown (glfwSetWindowTitle).
 #include "glfw2.h"
 #include "glfw2_web.h"
 #include "gl1_web.h"
 
 #include <GL/gl.h>
 
-#include <emscripten/emscripten.h>
-
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 extern "C" {
 // kolvanta_web.js
-int kolvanta_open(int width, int height, int samples, int depth, int stencil);
-void kolvanta_close();
-void kolvanta_set_title(const char* title);
-void kolvanta_cursor_hidden(int hidden);
-int kolvanta_next_event(int* ints, double* doubles, char* code, int size);
-void kolvanta_buffer_size(int* width, int* height);
-void kolvanta_wait_frame();
+int browser_open(int width, int height, int samples, int depth, int stencil, const int* layout,
+                 int count);
+void browser_close();
+void browser_cursor_hidden(int hidden);
+int browser_next_event(int* ints, double* doubles, char* code, int size);
+void browser_buffer_size(int* width, int* height);
+void browser_wait_frame();
 }
 
 namespace {
@@ -50,10 +50,11 @@ namespace {
 using namespace glfw2;
 
 // --- The events from kolvanta_web.js ------------------------------------------------
-// kolvanta_next_event returns an event's type, or 0 when none waits, and
+// browser_next_event returns an event's type, or 0 when none waits, and
 // fills two arrays: ints and doubles, indexed as below. kolvanta_web.js
-// names the same numbers (KolvantaWeb.event, .ints, .doubles): keep the two
-// sides in step.
+// names the same numbers (KolvantaWeb.event, .ints, .doubles): the window
+// layer hands it these (Layout) when it opens, and it opens no window for a
+// layout other than its own.
 enum EventType { NoEvent = 0, KeyEvent = 1, MoveEvent = 2, ButtonEvent = 3 };
 enum EventInt {
     ActionInt = 0, // 1 press, 0 release (key and button events)
@@ -67,6 +68,24 @@ enum EventDouble {
     HeightDouble = 3, // the canvas's height on the page, CSS pixels
     DoubleCount = 4
 };
+
+// What kolvanta_web.js checks against its own numbers at browser_open, in
+// this order: the event types, the ints' and the doubles' places (each list
+// with its count), and the GL 1 layer's vertex (its bytes and its colour's
+// offset, which gl1_webgl.cpp checks on this side).
+const int Layout[] = {KeyEvent,
+                      MoveEvent,
+                      ButtonEvent,
+                      ActionInt,
+                      DetailInt,
+                      IntCount,
+                      XDouble,
+                      YDouble,
+                      WidthDouble,
+                      HeightDouble,
+                      DoubleCount,
+                      static_cast<int>(sizeof(gl1web::Vertex)),
+                      static_cast<int>(offsetof(gl1web::Vertex, r))};
 
 // Version-2 code of the key left of Z on ISO keyboards (the DOM's
 // IntlBackslash): GLFW's number of its second non-US key (GLFW_KEY_WORLD_2),
@@ -105,7 +124,7 @@ Layer layer;
 // the picture's proportions.
 void ApplyViewport() {
     int width, height;
-    kolvanta_buffer_size(&width, &height);
+    browser_buffer_size(&width, &height);
     if (width == layer.bufferWidth && height == layer.bufferHeight)
         return;
     layer.bufferWidth = width;
@@ -151,7 +170,7 @@ void PollEvents() {
     double doubles[DoubleCount];
     char code[32];
     for (;;) {
-        const int type = kolvanta_next_event(ints, doubles, code, sizeof code);
+        const int type = browser_next_event(ints, doubles, code, sizeof code);
         if (type == NoEvent || !layer.open)
             return;
         const int action = ints[ActionInt] != 0 ? GLFW_PRESS : GLFW_RELEASE;
@@ -223,14 +242,6 @@ int ProgramPixel(double offset, double extent, int own) {
 
 } // namespace glfw2::web
 
-// The picture drawn once more, now, for the page to copy it from the canvas
-// in the same task (its PNG, its print): gl1web::DrawAgain. Nothing while no
-// window is open.
-extern "C" EMSCRIPTEN_KEEPALIVE void kolvanta_draw_again() {
-    if (layer.open)
-        gl1web::DrawAgain();
-}
-
 namespace glfw2 {
 
 // --- Library and window ----------------------------------------------------------
@@ -239,7 +250,7 @@ int glfwInit() { return 1; }
 
 void glfwTerminate() {
     if (layer.open)
-        kolvanta_close();
+        browser_close();
     layer = Layer{};
 }
 
@@ -253,7 +264,8 @@ void glfwOpenWindowHint(int target, int hint) {
 // offers full screen with a button, since a page may take the screen only
 // when the person asks.
 int glfwOpenWindow(int width, int height, int, int, int, int, int depthbits, int stencilbits, int) {
-    if (layer.open || !kolvanta_open(width, height, layer.fsaaSamples, depthbits, stencilbits))
+    if (layer.open || !browser_open(width, height, layer.fsaaSamples, depthbits, stencilbits,
+                                    Layout, sizeof Layout / sizeof Layout[0]))
         return 0;
     layer.open = true;
     layer.ownWidth = width;
@@ -265,10 +277,10 @@ int glfwOpenWindow(int width, int height, int, int, int, int, int depthbits, int
     return 1;
 }
 
-void glfwSetWindowTitle(const char* title) {
-    if (layer.open)
-        kolvanta_set_title(title);
-}
+// The title is not shown: the canvas has no title bar, and the page names
+// the picture itself, in the page's language (its accessible name), and
+// has its own title. The window's title must not take the place of either.
+void glfwSetWindowTitle(const char*) {}
 
 int glfwGetWindowParam(int param) { return param == GLFW_OPENED && layer.open ? 1 : 0; }
 
@@ -277,10 +289,10 @@ void glfwSwapBuffers() {
         return;
     gl1web::Flush();
     int width, height;
-    kolvanta_buffer_size(&width, &height);
+    browser_buffer_size(&width, &height);
     gl1web::EndFrame(width, height); // nothing is drawn for a picture that stands still
     std::fflush(stdout);
-    kolvanta_wait_frame();
+    browser_wait_frame();
     PollEvents();
     if (layer.open)
         ApplyViewport(); // the next frame is drawn for the canvas as it is now
@@ -292,14 +304,14 @@ void glfwEnable(int token) {
     if (token == GLFW_KEY_REPEAT)
         layer.keyRepeat = true;
     else if (token == GLFW_MOUSE_CURSOR && layer.open)
-        kolvanta_cursor_hidden(0);
+        browser_cursor_hidden(0);
 }
 
 void glfwDisable(int token) {
     if (token == GLFW_KEY_REPEAT)
         layer.keyRepeat = false;
     else if (token == GLFW_MOUSE_CURSOR && layer.open)
-        kolvanta_cursor_hidden(1);
+        browser_cursor_hidden(1);
 }
 
 int glfwGetKey(int key) {

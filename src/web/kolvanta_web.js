@@ -1,14 +1,14 @@
 // kolvanta_web.js: the browser's side of the window layer and of the GL 1
 // layer (an emscripten JS library, linked with --js-library).
 //
-// The page hands the program its canvas as Module.canvas. kolvanta_open
+// The page hands the program its canvas as Module.canvas. browser_open
 // makes a WebGL 1 context on it (opaque, with depth and stencil as asked,
 // antialiased when samples are asked for), the one shader pair and vertex
 // buffer of the GL 1 layer, and listens to the canvas's keys and pointer.
 // Input events only wait in a queue here: the window layer takes them in its
-// buffer swap (kolvanta_next_event), so the program's callbacks run between
+// buffer swap (browser_next_event), so the program's callbacks run between
 // two frames, as on the desktop. The swap waits for the browser's next
-// animation frame (kolvanta_wait_frame, through Asyncify), after telling the
+// animation frame (browser_wait_frame, through Asyncify), after telling the
 // page that a frame is done (Module.onFrame). The program's end reaches the
 // page as Module.onClose() while the window closes, and Module.onExit(status)
 // once it has ended. Nothing here writes to the console.
@@ -26,13 +26,27 @@ mergeInto(LibraryManager.library, {
     vertexBytes: 32,   // bytes a vertex
     colourOffset: 16,  // bytes from a vertex's start to its colour
 
-    // The input events that kolvanta_next_event hands the window layer:
+    // The input events that browser_next_event hands the window layer:
     // their types, and the places of their fields in its two arrays.
     // glfw2_web.cpp names the same numbers (EventType, EventInt,
-    // EventDouble): keep the two sides in step.
+    // EventDouble) and hands them to browser_open, which checks them
+    // (layoutFits) as gl1_webgl.cpp checks the vertex's on its side.
     event: {KEY: 1, MOVE: 2, BUTTON: 3},
-    ints: {ACTION: 0, DETAIL: 1},             // 1 press, 0 release; repeat or button
-    doubles: {X: 0, Y: 1, WIDTH: 2, HEIGHT: 3}, // CSS pixels into the canvas, its size
+    ints: {ACTION: 0, DETAIL: 1, COUNT: 2},                // 1 press, 0 release; repeat or button
+    doubles: {X: 0, Y: 1, WIDTH: 2, HEIGHT: 3, COUNT: 4}, // CSS pixels into the canvas, its size
+
+    // Whether the window layer's layout (count ints at `layout`, in the
+    // order of glfw2_web.cpp's Layout) is the one used here.
+    layoutFits: function(layout, count) {
+      var K = KolvantaWeb;
+      var own = [K.event.KEY, K.event.MOVE, K.event.BUTTON, K.ints.ACTION, K.ints.DETAIL,
+                 K.ints.COUNT, K.doubles.X, K.doubles.Y, K.doubles.WIDTH, K.doubles.HEIGHT,
+                 K.doubles.COUNT, K.vertexBytes, K.colourOffset];
+      if (count !== own.length) return false;
+      for (var i = 0; i < count; i++)
+        if (HEAP32[(layout >> 2) + i] !== own[i]) return false;
+      return true;
+    },
 
     // Compiles the shader pair: clip coordinates and a colour per vertex.
     program: function(gl) {
@@ -61,11 +75,11 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  kolvanta_open__deps: ['$KolvantaWeb'],
-  kolvanta_open: function(width, height, samples, depth, stencil) {
+  browser_open__deps: ['$KolvantaWeb'],
+  browser_open: function(width, height, samples, depth, stencil, layout, count) {
     var K = KolvantaWeb;
     var canvas = Module['canvas'];
-    if (!canvas) return 0;
+    if (!canvas || !K.layoutFits(layout, count)) return 0;
     var gl = canvas.getContext('webgl', {
       alpha: false, depth: depth > 0, stencil: stencil > 0, antialias: samples > 0,
       premultipliedAlpha: true, preserveDrawingBuffer: false
@@ -117,12 +131,12 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  kolvanta_close__deps: ['$KolvantaWeb'],
+  browser_close__deps: ['$KolvantaWeb'],
   // The end: the page hears of it first (Module.onClose), while the GL
   // objects still draw, so that it can keep a copy of the picture; then the
   // listeners go, and the GL objects (the picture stays on the canvas; a
   // new run makes its own).
-  kolvanta_close: function() {
+  browser_close: function() {
     var K = KolvantaWeb;
     if (Module['onClose']) Module['onClose']();
     if (K.gl) {
@@ -137,19 +151,15 @@ mergeInto(LibraryManager.library, {
     K.held = {};
   },
 
-  kolvanta_set_title: function(title) {
-    if (Module['canvas']) Module['canvas'].setAttribute('aria-label', UTF8ToString(title));
-  },
-
-  kolvanta_cursor_hidden: function(hidden) {
+  browser_cursor_hidden: function(hidden) {
     if (Module['canvas']) Module['canvas'].style.cursor = hidden ? 'none' : '';
   },
 
   // The next input event: 0 when none waits; else its type (KolvantaWeb.event)
   // with its fields in ints and, for a move or a button, doubles (as
   // KolvantaWeb.ints and .doubles place them) and, for a key, its DOM code.
-  kolvanta_next_event__deps: ['$KolvantaWeb'],
-  kolvanta_next_event: function(ints, doubles, code, size) {
+  browser_next_event__deps: ['$KolvantaWeb'],
+  browser_next_event: function(ints, doubles, code, size) {
     var K = KolvantaWeb;
     var e = K.queue.shift();
     if (!e) return 0;
@@ -166,7 +176,7 @@ mergeInto(LibraryManager.library, {
     return e.type;
   },
 
-  kolvanta_buffer_size: function(width, height) {
+  browser_buffer_size: function(width, height) {
     var canvas = Module['canvas'];
     HEAP32[width >> 2] = canvas ? canvas.width : 0;
     HEAP32[height >> 2] = canvas ? canvas.height : 0;
@@ -175,8 +185,8 @@ mergeInto(LibraryManager.library, {
   // Ends the frame: the page hears of it, and the program goes on at the
   // browser's next animation frame (never while the page is hidden). An
   // exit of the program on its way on ends here quietly and tells the page.
-  kolvanta_wait_frame__deps: ['$KolvantaWeb'],
-  kolvanta_wait_frame: function() {
+  browser_wait_frame__deps: ['$KolvantaWeb'],
+  browser_wait_frame: function() {
     return Asyncify.handleSleep(function(wakeUp) {
       if (Module['onFrame']) Module['onFrame']();
       requestAnimationFrame(function() {
@@ -192,8 +202,8 @@ mergeInto(LibraryManager.library, {
 
   // --- GL 1 layer backend -------------------------------------------------
 
-  kolvanta_gl_draw__deps: ['$KolvantaWeb'],
-  kolvanta_gl_draw: function(lines, vertices, count) {
+  browser_gl_draw__deps: ['$KolvantaWeb'],
+  browser_gl_draw: function(lines, vertices, count) {
     var K = KolvantaWeb, gl = K.gl;
     if (!gl || count <= 0) return;
     var bytes = count * K.vertexBytes;
@@ -207,30 +217,30 @@ mergeInto(LibraryManager.library, {
     gl.drawArrays(lines ? gl.LINES : gl.TRIANGLES, 0, count);
   },
 
-  kolvanta_gl_clear_color__deps: ['$KolvantaWeb'],
-  kolvanta_gl_clear_color: function(r, g, b, a) {
+  browser_gl_clear_color__deps: ['$KolvantaWeb'],
+  browser_gl_clear_color: function(r, g, b, a) {
     if (KolvantaWeb.gl) KolvantaWeb.gl.clearColor(r, g, b, a);
   },
 
-  kolvanta_gl_clear__deps: ['$KolvantaWeb'],
-  kolvanta_gl_clear: function(mask) {
+  browser_gl_clear__deps: ['$KolvantaWeb'],
+  browser_gl_clear: function(mask) {
     if (KolvantaWeb.gl) KolvantaWeb.gl.clear(mask);
   },
 
-  kolvanta_gl_capability__deps: ['$KolvantaWeb'],
-  kolvanta_gl_capability: function(cap, enabled) {
+  browser_gl_capability__deps: ['$KolvantaWeb'],
+  browser_gl_capability: function(cap, enabled) {
     var gl = KolvantaWeb.gl;
     if (!gl) return;
     if (enabled) gl.enable(cap); else gl.disable(cap);
   },
 
-  kolvanta_gl_blend__deps: ['$KolvantaWeb'],
-  kolvanta_gl_blend: function(source, destination) {
+  browser_gl_blend__deps: ['$KolvantaWeb'],
+  browser_gl_blend: function(source, destination) {
     if (KolvantaWeb.gl) KolvantaWeb.gl.blendFunc(source, destination);
   },
 
-  kolvanta_gl_viewport__deps: ['$KolvantaWeb'],
-  kolvanta_gl_viewport: function(x, y, width, height) {
+  browser_gl_viewport__deps: ['$KolvantaWeb'],
+  browser_gl_viewport: function(x, y, width, height) {
     if (KolvantaWeb.gl) KolvantaWeb.gl.viewport(x, y, width, height);
   },
 });

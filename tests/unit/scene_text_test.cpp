@@ -1,9 +1,9 @@
 // The reading of a scene's text, as the page's links carry it
-// (src/web/scene_text.h): tables of texts that read, with the scene they
+// (src/scene_text.h): tables of texts that read, with the scene they
 // give, and of texts that do not, with the part named and the scene left
 // alone; and JavaScript's shortest forms of numbers, read back to the very
 // doubles they were written from.
-#include "web/scene_text.h"
+#include "scene_text.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,8 @@ every kind of answer must occur among them.
 
 import os
 import subprocess
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-import harness as h  # noqa: E402
+import harness as h  # tests/e2e
 
 
 def main(args):

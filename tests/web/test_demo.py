@@ -16,15 +16,12 @@ at 60 a second, which would take five and a half minutes. The program's
 own loop is the same; only its pace differs. Escape ends it afterwards.
 """
 
-import os
-import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import browser as b  # noqa: E402
-import harness as h  # noqa: E402
-import demo_model  # noqa: E402  (tests/e2e)
+import harness as h  # tests/e2e
+import demo_model  # tests/e2e
+
+from kolvanta_web import chromium as b
 
 
 def expected_changes(expected):

@@ -20,13 +20,11 @@ In each, no frame is drawn and the program has not "ended".
 """
 
 import os
-import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import browser as b  # noqa: E402
-import harness as h  # noqa: E402
+import harness as h  # tests/e2e
+
+from kolvanta_web import chromium as b
 
 SHOWN_WITHIN = 5  # seconds from the page's load to the words in #failed
 

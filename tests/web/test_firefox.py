@@ -2,24 +2,21 @@
 """The page's main checks in Firefox.
 
 Debian's Firefox ESR, on an Xvfb server of its own, driven over WebDriver
-BiDi by puppeteer-core (engines.py, firefox_driver.js): the first picture,
-through the canvas's scale; a click on a handle selects it; a key and a
-button each move a point, with the right report; a point's button selects
-its point; a turn; Escape; nothing in the console (engines.main_checks).
+BiDi by puppeteer-core (kolvanta_web: engines.py, firefox_driver.js): the
+first picture, through the canvas's scale; a click on a handle selects it;
+a key and a button each move a point, with the right report; a point's
+button selects its point; a turn; Escape; nothing in the console
+(engine_checks.main_checks).
 """
 
-import os
-import sys
+import harness as h  # tests/e2e
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import engines as e  # noqa: E402
-import harness as h  # noqa: E402
+from kolvanta_web import engine_checks, engines
 
 
 def main(args):
-    with e.FirefoxPage(args.build_dir, args.artifacts) as p:
-        e.main_checks(p)
+    with engines.FirefoxPage(args.build_dir, args.artifacts) as p:
+        engine_checks.main_checks(p)
 
 
 if __name__ == "__main__":

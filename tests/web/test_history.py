@@ -12,14 +12,10 @@ message of its kind. The page runs in the small unpaced window of the
 demonstration's test.
 """
 
-import os
-import sys
+import harness as h  # tests/e2e
+import view as v  # tests/e2e
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import browser as b  # noqa: E402
-import harness as h  # noqa: E402
-import view as v  # noqa: E402  (tests/e2e)
+from kolvanta_web import chromium as b
 
 KEPT = 200
 TOUCH = "Presek je tacka:\n(5.000000, -5.000000, 0.000000)"

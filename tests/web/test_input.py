@@ -21,16 +21,13 @@ the keyboard and mouse events that the browser itself sends:
 - the browser's console holds nothing: no error, no warning, no line.
 """
 
-import os
-import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import browser as b  # noqa: E402
-import harness as h  # noqa: E402
-import checks as c  # noqa: E402  (tests/e2e)
-import view as v  # noqa: E402  (tests/e2e)
+import harness as h  # tests/e2e
+import checks as c  # tests/e2e
+import view as v  # tests/e2e
+
+from kolvanta_web import chromium as b
 
 W, H, CLICKS = v.BUILDS["kolvanta"]
 KEY_NAMES = {"w": "w", "e": "e", "d": "d", "s": "s"}

@@ -9,9 +9,10 @@ In headless Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
   cnr and sh, English for de and for an English first with Serbian second
   (and for en-US, the browser of the other checks and tests); <html lang>
   is sr-Latn or en, and the title's sentence, the buttons, the key
-  buttons' accessible names and tooltips, the tables and a bad link's
-  notice are in that language, while the program's message stays as it
-  prints it;
+  buttons' accessible names and tooltips, the picture's accessible name
+  (which the program's window title must not replace), the tables and a
+  bad link's notice are in that language, while the program's message
+  stays as it prints it;
 - #language switches at once, without a new run (the frames go on), and
   a reload keeps the choice; screenshots of both languages are kept as
   lesson-sr.png and lesson-en.png;
@@ -28,16 +29,14 @@ In headless Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
 import base64
 import os
 import subprocess
-import sys
 import time
 
 import PIL.Image
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import browser as b  # noqa: E402
-import harness as h  # noqa: E402
-import checks as c  # noqa: E402  (tests/e2e)
+import harness as h  # tests/e2e
+import checks as c  # tests/e2e
+
+from kolvanta_web import chromium as b
 
 W, H = b.OWN
 
@@ -54,17 +53,20 @@ WORDS = """
             fullscreen: q('#fullscreen').textContent, copy: q('#copy-link').textContent,
             keyLabel: q('[data-key=KeyQ]').getAttribute('aria-label'),
             keyTitle: q('[data-key=KeyE]').title, caption: q('#points caption').textContent,
+            picture: q('#picture').getAttribute('aria-label'),
             help: q('#help th').textContent, notice: q('#notice').textContent,
             frameWord: getComputedStyle(q('#history li'), '::before').content};"""
 EXPECTED = {
     "sr-Latn": {"intro": "Da li duž QR seče trougao ABC?", "fullscreen": "Ceo ekran",
                 "copy": "Kopiraj link", "keyLabel": "x +0.1 (taster Q)",
                 "keyTitle": "duž ose z, ka vama (taster E)", "caption": "Koordinate",
+                "picture": "Slika Kolvante: trougao i duž",
                 "help": "Taster ili miš", "notice": "ne može da se pročita kod „x=9.5“",
                 "frameWord": "kadar"},
     "en": {"intro": "Does the segment Q R meet the triangle A B C?", "fullscreen": "Full screen",
            "copy": "Copy link", "keyLabel": "x +0.1 (key Q)",
            "keyTitle": "along z, towards you (key E)", "caption": "Coordinates",
+           "picture": "Kolvanta's picture: the triangle and the segment",
            "help": "Key or mouse", "notice": "could not be read at “x=9.5”",
            "frameWord": "frame"},
 }

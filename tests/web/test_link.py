@@ -25,15 +25,12 @@ In headless Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
   nothing.
 """
 
-import os
-import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import browser as b  # noqa: E402
-import harness as h  # noqa: E402
-import view as v  # noqa: E402  (tests/e2e)
+import harness as h  # tests/e2e
+import view as v  # tests/e2e
+
+from kolvanta_web import chromium as b
 
 W, H, CLICKS = v.BUILDS["kolvanta"]
 DEFAULT = {"A": [0, 5, 0], "B": [-5, -5, 0], "C": [5, -5, 0], "Q": [5, -6, 0],

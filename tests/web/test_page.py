@@ -4,7 +4,8 @@
 build-web/kolvanta.html alone in a folder, opened from file:// in headless
 Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
 
-- it is one file of at most 1 MiB and loads nothing else;
+- it is one file of at most 1 MiB, opened alone from its folder, and loads
+  nothing else; it declares its character set in its first 1024 bytes;
 - the picture (canvas#picture) fits the window in the program's 4:3
   proportions, its drawing buffer in device pixels (sharp), the system
   pointer hidden over it, and it has the keyboard focus;
@@ -23,13 +24,11 @@ Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
 """
 
 import os
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import browser as b  # noqa: E402
-import harness as h  # noqa: E402
-import checks as c  # noqa: E402  (tests/e2e)
+import harness as h  # tests/e2e
+import checks as c  # tests/e2e
+
+from kolvanta_web import chromium as b
 
 W, H = b.OWN
 LIMIT = 1024 * 1024  # bytes
@@ -44,6 +43,11 @@ def check_file(path):
         text = f.read()
     h.check("data:application/octet-stream;base64," in text,
             "the page does not hold the WebAssembly")
+    # Browsers look for the character set in the first 1024 bytes only.
+    with open(path, "rb") as f:
+        start = f.read(1024).lower()
+    h.check(b'<meta charset="utf-8">' in start,
+            "the page does not declare its character set in its first 1024 bytes")
 
 
 def check_canvas(p):
@@ -168,8 +172,9 @@ def check_full_screen(p):
 def main(args):
     with b.Page(args.build_dir, args.artifacts, extra=[SCREEN]) as p:
         check_file(p.path)
-        h.check(sorted(os.listdir(os.path.dirname(p.path))) == ["kolvanta.html"],
-                "the page's folder should hold the page alone")
+        opened = p.js("return location.href;")
+        h.check(opened == "file://" + p.path, f"the page opened is {opened}, not the copy "
+                                               f"alone in its folder, {p.path}")
         p.wait_frames(5)
         check_canvas(p)
         image = p.picture("default")

@@ -18,13 +18,11 @@ back, Escape, "Start again" and more frames. Then:
 
 import json
 import os
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import browser as b  # noqa: E402
-import harness as h  # noqa: E402
-import view as v  # noqa: E402  (tests/e2e)
+import harness as h  # tests/e2e
+import view as v  # tests/e2e
+
+from kolvanta_web import chromium as b
 
 _, _, CLICKS = v.BUILDS["kolvanta"]
 

@@ -13,15 +13,12 @@ method of WebGLRenderingContext wrapped before the page's scripts run):
 - a change of the picture's size draws it again, at its new size.
 """
 
-import os
-import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import browser as b  # noqa: E402
-import harness as h  # noqa: E402
-import checks as c  # noqa: E402  (tests/e2e)
+import harness as h  # tests/e2e
+import checks as c  # tests/e2e
+
+from kolvanta_web import chromium as b
 
 W, H = b.OWN
 REST = 10  # seconds the picture stands still

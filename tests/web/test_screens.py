@@ -23,13 +23,11 @@ pixels. Each screen's screenshot is kept as screen-<name>.png.
 """
 
 import os
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import browser as b  # noqa: E402
-import harness as h  # noqa: E402
-import checks as c  # noqa: E402  (tests/e2e)
+import harness as h  # tests/e2e
+import checks as c  # tests/e2e
+
+from kolvanta_web import chromium as b
 
 W, H = b.OWN
 TARGET = 44  # CSS pixels, the least width and height of a button

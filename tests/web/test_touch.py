@@ -25,16 +25,13 @@ sent through DevTools as a touch screen sends them:
 - the browser's console holds nothing.
 """
 
-import os
-import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import browser as b  # noqa: E402
-import harness as h  # noqa: E402
-import checks as c  # noqa: E402  (tests/e2e)
-import view as v  # noqa: E402  (tests/e2e)
+import harness as h  # tests/e2e
+import checks as c  # tests/e2e
+import view as v  # tests/e2e
+
+from kolvanta_web import chromium as b
 
 W, H, CLICKS = v.BUILDS["kolvanta"]
 PHONE = (390, 844, 3)  # CSS pixels and device pixels per CSS pixel

@@ -12,11 +12,8 @@ only; the test checks that nothing else is left out.
 import os
 import re
 import subprocess
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-import harness as h  # noqa: E402
+import harness as h  # tests/e2e
 
 
 def main(args):

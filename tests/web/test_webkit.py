@@ -2,25 +2,21 @@
 """The page's main checks in WebKit, Safari's engine.
 
 Debian's WebKitGTK (its MiniBrowser), on an Xvfb server of its own, driven
-by webkit2gtk-driver through python3-selenium (engines.py): the first
-picture, through the canvas's scale; a click on a handle selects it; a key
-and a button each move a point, with the right report; a point's button
-selects its point; a turn; Escape; nothing in the console
-(engines.main_checks).
+by webkit2gtk-driver through python3-selenium (kolvanta_web: engines.py):
+the first picture, through the canvas's scale; a click on a handle selects
+it; a key and a button each move a point, with the right report; a point's
+button selects its point; a turn; Escape; nothing in the console
+(engine_checks.main_checks).
 """
 
-import os
-import sys
+import harness as h  # tests/e2e
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import engines as e  # noqa: E402
-import harness as h  # noqa: E402
+from kolvanta_web import engine_checks, engines
 
 
 def main(args):
-    with e.WebKitPage(args.build_dir, args.artifacts) as p:
-        e.main_checks(p)
+    with engines.WebKitPage(args.build_dir, args.artifacts) as p:
+        engine_checks.main_checks(p)
 
 
 if __name__ == "__main__":

@@ -1,9 +1,8 @@
-"""The page in Firefox and in WebKit, and the main checks that every engine
-passes.
+"""The page in Firefox and in WebKit.
 
-browser.py drives Chromium; this module gives the same page, with the same
-methods the main checks use, in the two other engines, each on an Xvfb
-server of its own (headless Firefox has no WebGL):
+chromium.py drives Chromium; this module gives the same page, with the same
+interface (shown.Shown), in the two other engines, each on an Xvfb server of
+its own (headless Firefox has no WebGL):
 
 - FirefoxPage: Debian's Firefox ESR, driven over WebDriver BiDi by
   puppeteer-core from npm (firefox_driver.js, run with Node; scripts/web.sh
@@ -13,7 +12,7 @@ server of its own (headless Firefox has no WebGL):
   webkit2gtk-driver through python3-selenium's WebKitGTK driver.
 
     with FirefoxPage(build_dir, artifacts) as p:
-        main_checks(p, "Firefox")
+        engine_checks.main_checks(p)
 
 Both open build-web/kolvanta.html, copied alone into a folder, from
 file://, in a window of 1232x900 CSS pixels at one device pixel each, where
@@ -29,18 +28,16 @@ import json
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
-import time
 
 import PIL.Image
 
+import harness as h  # tests/e2e
+
+from kolvanta_web.shown import Shown
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import browser as b  # noqa: E402
-import harness as h  # noqa: E402  (tests/e2e, through browser)
-import checks as c  # noqa: E402
-import view as v  # noqa: E402
+
 # CSS pixels, the window's inside as asked for: the page's picture is then
 # 800x600 pixels, the program's own, as on the desktop (24rem beside it for
 # the answer and buttons, 1rem around and between).
@@ -65,10 +62,10 @@ CONSOLE_HOOK = """
     }"""
 
 
-class EnginePage(b.Shown):
-    """What both engines add to browser.Shown: the page alone in a folder, an
-    Xvfb server, key presses and clicks on top of each engine's js(),
-    key_event(), mouse_click() and screenshot()."""
+class EnginePage(Shown):
+    """What both engines add to Shown: the page alone in a folder, an Xvfb
+    server, key presses on top of each engine's js(), key_event(),
+    mouse_click() and screenshot()."""
 
     name = "engine"
 
@@ -98,18 +95,6 @@ class EnginePage(b.Shown):
         for _ in range(count):
             self.key_event(name, True)
             self.key_event(name, False)
-
-    def click(self, x, y):
-        """A left click at the program's pixel (x, y)."""
-        self.mouse_click(*self.at(x, y))
-
-    def click_element(self, selector):
-        """A left click on the middle of the element at `selector`."""
-        x, y = self.js("var r = document.querySelector('" + selector + "')"
-                       ".getBoundingClientRect(); return [r.left + r.width / 2, "
-                       "r.top + r.height / 2];")
-        self.mouse_click(x, y)
-
 
 class FirefoxPage(EnginePage):
     """The page in Firefox ESR over WebDriver BiDi (firefox_driver.js)."""
@@ -239,64 +224,3 @@ class WebKitPage(EnginePage):
 
     def console(self):
         return self.js("return window.consoleLines || ['error the console hook is gone'];")
-
-
-# --- The main checks -------------------------------------------------------------
-
-W, H, CLICKS = v.BUILDS["kolvanta"]
-POINT = "Presek je tacka:\n(5.000000, -5.000000, 0.000000)"
-
-
-def main_checks(p):
-    """The first picture; a click on a handle selects it; a key and a button
-    each move a point, with the right report; a point's button selects it;
-    a turn; Escape; nothing in the console."""
-    label = p.name
-    p.wait_frames(5)
-    p.screenshot().save(os.path.join(p.artifacts, f"{label}-page.png"))
-    image = p.picture(f"{label}-first")
-    c.check_picture(image, W, H, f"{label}: the first picture")
-    c.check_start(image, W, H, f"{label}: the first picture")
-    h.check(p.state()["message"] == "Nema preseka!", f"{label}: at the start {p.state()}")
-
-    p.click(*CLICKS["Q"])
-    p.settle()
-    c.check_handles(p.picture(f"{label}-click-Q"), W, H, "Q", f"{label}: after a click on Q",
-                    covered="Q")
-    pressed = p.js("return Array.from(document.querySelectorAll('[aria-pressed=true]'), "
-                   "e => e.getAttribute('data-point'));")
-    h.check(pressed == ["Q"], f"{label}: after a click on Q the buttons show {pressed}")
-
-    # Q from (5, -6, 0) to (5, -5, 0), the corner C: W ten times.
-    p.key("w", count=10)
-    message = p.settle()
-    h.check(message == POINT, f"{label}: after W x10 on Q, #report says {message!r}")
-    # A click is a press: no repeat however long the click takes here.
-    p.js("document.getElementById('controls').setAttribute('data-repeat-delay', '600000');")
-    p.click_element("[data-key=KeyS]")
-    message = p.settle()
-    h.check(message == "Nema preseka!", f"{label}: after the button y -0.1, #report says "
-                                         f"{message!r}")
-    p.click_element("[data-key=KeyW]")
-    message = p.settle()
-    h.check(message == POINT, f"{label}: after the button y +0.1, #report says {message!r}")
-
-    p.click_element("[data-point=R]")
-    p.settle()
-    c.check_handles(p.picture(f"{label}-button-R"), W, H, "R", f"{label}: after the button R")
-    pressed = p.js("return Array.from(document.querySelectorAll('[aria-pressed=true]'), "
-                   "e => e.getAttribute('data-point'));")
-    h.check(pressed == ["R"], f"{label}: after the button R the buttons show {pressed}")
-
-    p.key("ArrowDown", count=45)
-    p.settle()
-    c.check_turned(p.picture(f"{label}-down45"), W, H, f"{label}: after Down x45")
-
-    before = p.state()
-    p.key("Escape")
-    ended = p.wait_for(lambda s: s["ended"], 30, "the end after Escape")
-    time.sleep(0.5)
-    h.check(p.frame() == ended["frame"] and ended["message"] == before["message"],
-            f"{label}: after Escape {before} then {ended} then frame {p.frame()}")
-    lines = p.console()
-    h.check(not lines, f"{label}: the console holds {lines}")

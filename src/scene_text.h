@@ -1,13 +1,13 @@
 // scene_text.h: a scene written as text, as the page's links carry it.
 //
-// The page (web/kolvanta.html) links to itself with the scene in the link's
+// The page (web/page/scene.js) links to itself with the scene in the link's
 // fragment, for example
 //     A=0,5,0&B=-5,-5,0&C=5,-5,0&Q=5,-6,0&R=-5,-6,0&x=0&y=0&p=A
 // and a page opened by such a link starts with that scene. ReadScene reads
 // that text; it is the only reader of it, and needs nothing of the browser,
 // so the unit tests run it natively and under Node alike.
-#ifndef KOLVANTA_WEB_SCENE_TEXT_H
-#define KOLVANTA_WEB_SCENE_TEXT_H
+#ifndef KOLVANTA_SCENE_TEXT_H
+#define KOLVANTA_SCENE_TEXT_H
 
 #include "Point.h"
 

@@ -30,9 +30,7 @@ tests/e2e/harness.py.
 import io
 import os
 import shutil
-import sys
 import tempfile
-import time
 
 import PIL.Image
 from selenium import webdriver
@@ -41,11 +39,14 @@ from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-import harness as h  # noqa: E402
+import harness as h  # tests/e2e
 
-OWN = (800, 600)  # the program's pixels
+from kolvanta_web.shown import OWN, Shown, check_console_empty, message_frame
+
+# The page, and the interface's helpers that the Chromium tests use with it.
+__all__ = ["KEYS", "OWN", "Page", "SCALE_FACTOR", "WINDOW", "check_console_empty",
+           "chromium_options", "message_frame"]
+
 WINDOW = (1200, 1000)  # CSS pixels
 SCALE_FACTOR = 1.5  # device pixels per CSS pixel
 
@@ -96,74 +97,12 @@ def chromium_options(user_data_dir, window, scale, unpaced, extra=(), network=Fa
     return options
 
 
-class Shown:
-    """What every driven page shares, whatever the browser: the program's
-    state (window.Kolvanta), waiting for its frames, the program's pixels on
-    the screen and its picture; on top of the page's js(script) and
-    screenshot(), and its `artifacts` folder. Page is Chromium's;
-    engines.py has Firefox's and WebKit's."""
-
-    def state(self):
-        """window.Kolvanta as a dict: frame, message, ended."""
-        return self.js("var k = window.Kolvanta; "
-                       "return k ? {frame: k.frame, message: k.message, ended: k.ended} : null;")
-
-    def frame(self):
-        state = self.state()
-        return state["frame"] if state else 0
-
-    def wait_frames(self, count, timeout=60):
-        """Waits until `count` more frames are drawn; returns the frame then."""
-        target = self.frame() + count
-        return self.wait_for(lambda s: s["frame"] >= target, timeout,
-                             f"{count} frames")["frame"]
-
-    def wait_for(self, condition, timeout, what):
-        """Waits until condition(state) holds; returns that state."""
-        deadline = time.monotonic() + timeout
-        while True:
-            state = self.state()
-            if state and condition(state):
-                return state
-            if time.monotonic() > deadline:
-                raise h.TestFailure(f"timed out waiting for {what}; state {state}")
-            time.sleep(0.05)
-
-    def settle(self, frames=4):
-        """A few frames after the input sent so far; returns the message then."""
-        self.wait_frames(frames)
-        return self.state()["message"]
-
-    def canvas_rect(self):
-        """The canvas's place in the viewport, CSS pixels: x, y, width, height."""
-        return self.js("var r = document.getElementById('picture').getBoundingClientRect(); "
-                       "return [r.left, r.top, r.width, r.height];")
-
-    def at(self, x, y):
-        """Viewport CSS position of the middle of the program's pixel (x, y)."""
-        left, top, width, height = self.canvas_rect()
-        return left + (x + 0.5) * width / OWN[0], top + (y + 0.5) * height / OWN[1]
-
-    # --- Pictures ----------------------------------------------------------------
-
-    def picture(self, name=None, own=OWN):
-        """The canvas as shown, scaled back to the program's pixels (each
-        pixel the average of the device pixels it covers) as a harness Image;
-        with `name`, also kept as artifacts/name.png."""
-        shot = self.screenshot()
-        ratio = shot.width / self.js("return window.innerWidth;")
-        left, top, width, height = self.canvas_rect()
-        box = (left * ratio, top * ratio, (left + width) * ratio, (top + height) * ratio)
-        image = h.Image(shot.resize(own, PIL.Image.BOX, box=box))
-        if name:
-            image.save_png(os.path.join(self.artifacts, name + ".png"))
-        return image
-
-
 class Page(Shown):
     """The page in a headless Chromium of its own, with the window and scale
     of the tests unless told otherwise; `page` names another page file (the
     bench's clearing page); `extra` and `network` as in chromium_options."""
+
+    name = "chromium"
 
     def __init__(self, build_dir, artifacts, page=None, window=WINDOW, scale=SCALE_FACTOR,
                  unpaced=False, extra=(), network=False):
@@ -251,9 +190,8 @@ class Page(Shown):
         cx, cy = self.at(x, y)
         self.cdp("Input.dispatchMouseEvent", type="mouseMoved", x=cx, y=cy)
 
-    def click(self, x, y):
-        """A left click at the program's pixel (x, y), the mouse moved there first."""
-        cx, cy = self.at(x, y)
+    def mouse_click(self, cx, cy):
+        """A left click at viewport CSS position (cx, cy), the mouse moved there first."""
         self.cdp("Input.dispatchMouseEvent", type="mouseMoved", x=cx, y=cy)
         for kind in ("mousePressed", "mouseReleased"):
             self.cdp("Input.dispatchMouseEvent", type=kind, x=cx, y=cy, button="left",
@@ -297,20 +235,3 @@ class Page(Shown):
     def screenshot(self):
         """The viewport as the person sees it, in device pixels (PIL image)."""
         return PIL.Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")
-
-
-
-def check_console_empty(page, label):
-    """No error, no warning, no line per frame: the console holds nothing."""
-    lines = page.console()
-    h.check(not lines, f"{label}: the browser's console holds {len(lines)} lines, the first: "
-                       f"{lines[0]['level']} {lines[0]['message']}" if lines else "")
-
-
-def message_frame(message):
-    """The message as a harness Frame (kind, points, text), parsed as the
-    desktop's console report is: the page's lines are joined by newlines, the
-    console ends the last one too."""
-    frames = h.parse_report(message + "\n")
-    h.check(len(frames) == 1, f"#report should hold one message, holds {message!r}")
-    return frames[0]

@@ -1,0 +1,169 @@
+// page_api.cpp: what the page asks of the program, the one seam between the
+// two in the browser build (the page's scene link is web/page/scene.js).
+//
+// Every function here is exported to the page and named kolvanta_*; the
+// functions that the program calls in the browser are named browser_*
+// (src/web/kolvanta_web.js). The page calls these between two frames, or
+// before main runs, never in the middle of a frame:
+//  - the scene: read as it stands (the points' coordinates, the two turns,
+//    the selected point as its letter), and written once, before main, from
+//    the text of the link the page was opened by (ReadScene, scene_text.h);
+//  - the kind of the frame's answer (kolvanta_answer), rather than the
+//    page's reading of the report's words;
+//  - the facts that the page needs of the program, once, as it starts
+//    (kolvanta_facts): the points' order, the handles and the pointer's
+//    half-span, the triangle's colours, the coordinates' limit, so that the
+//    page keeps no copy of them (the picture's size reaches it as the
+//    window opens, Module.onOpen);
+//  - the picture drawn once more, for the page to copy it.
+// Linked into the browser's program only; prints nothing.
+#include "glfw2.h"
+#include "scene_text.h"
+#include "seminarski.h"
+#include "web/gl1_web.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The scene's points in the order of scenetext::PointName.
+Point* const Points[scenetext::PointCount] = {&A, &B, &C, &Q, &R};
+
+// The part of the last text that could not be read.
+std::string unread;
+
+// The name of the point that Links[index] holds (the program's own order of
+// the selectable points), or 0 while Links is not filled.
+char NameOf(int index) {
+    for (int i = 0; i < scenetext::PointCount; i++)
+        if (Links[index] != nullptr && Links[index] == Points[i])
+            return scenetext::PointNames[i];
+    return 0;
+}
+
+// The scene as the program holds it now.
+scenetext::Scene CurrentScene() {
+    scenetext::Scene scene;
+    for (int i = 0; i < scenetext::PointCount; i++)
+        scene.points[i] = *Points[i];
+    scene.turnX = xangle;
+    scene.turnY = yangle;
+    scene.selected = NameOf(Index);
+    return scene;
+}
+
+} // namespace
+
+// --- The scene -----------------------------------------------------------------
+
+// The selected point's letter, as its character code ('A' for A); 0 before
+// main has filled Links.
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_selected_point() { return NameOf(Index); }
+
+// Reads `text` (UTF-8) as a scene, over the scene as it stands: before main
+// that is the default one. When it reads, the program starts with that scene
+// as if it had always been there: points, turns, the selected point, the
+// display copies and markers, as a key press leaves them. (The
+// demonstration's accumulators of the turns stay: its first phase sets them
+// before it reads them.) Returns 0 then; otherwise the scenetext::Fault of
+// the part that could not be read (kolvanta_unread_part), and the scene
+// stays as it was.
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_open_scene(const char* text) {
+    SetupLinks(); // main fills the table again, the same
+    scenetext::Scene scene;
+    const scenetext::Reading reading = scenetext::ReadScene(text, CurrentScene(), &scene);
+    unread = reading.part;
+    if (reading.fault != scenetext::Fault::None)
+        return static_cast<int>(reading.fault);
+    for (int i = 0; i < scenetext::PointCount; i++)
+        *Points[i] = scene.points[i];
+    xangle = scene.turnX;
+    yangle = scene.turnY;
+    for (int i = 0; i < 5; i++)
+        if (NameOf(i) == scene.selected)
+            Index = i;
+    RefreshSystem();
+    return 0;
+}
+
+// The part that the last kolvanta_open_scene could not read, as written.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_unread_part() { return unread.c_str(); }
+
+// A coordinate of a point: point in the order of scenetext::PointNames;
+// axis 0, 1, 2 for x, y, z. 0 for a point that is not there.
+extern "C" EMSCRIPTEN_KEEPALIVE double kolvanta_coordinate(int point, int axis) {
+    if (point < 0 || point >= scenetext::PointCount)
+        return 0;
+    const Point& p = *Points[point];
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
+// A turn in whole degrees: axis 0 about X, 1 about Y.
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_turn(int axis) { return axis == 0 ? xangle : yangle; }
+
+// --- The answer and the facts -----------------------------------------------------
+
+// The kind of the last frame's answer: StatusPreseka, 0 no common point, 1
+// a point, 2 a piece of segment.
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_answer() { return StatusPreseka; }
+
+// The program's facts for the page, as JSON:
+//   {"points": "ABCQR",                the order of kolvanta_coordinate
+//    "halfSpan": 7.3,                  overlay units from the picture's centre to its edges
+//    "handles": {"A": [x, y], ...},    the handles' centres, overlay units, y up
+//    "colours": [[[r, g, b], [r, g, b]], ...],  by answer: apex A, corner B (0..255)
+//    "reach": 1000}                    a link's coordinates lie within +-reach
+// Numbers are written with 17 significant digits, which read back the same.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_facts() {
+    static std::string facts;
+    SetupLinks(); // main fills the table again, the same
+    char number[32];
+    auto add = [&](double v) {
+        std::snprintf(number, sizeof number, "%.17g", v);
+        facts += number;
+    };
+    facts = "{\"points\": \"";
+    facts += scenetext::PointNames;
+    facts += "\", \"halfSpan\": ";
+    add(PointerHalfSpan);
+    facts += ", \"handles\": {";
+    for (int i = 0; i < 5; i++) {
+        facts += i > 0 ? ", \"" : "\"";
+        facts += NameOf(i);
+        facts += "\": [";
+        add(Handles[i]->x);
+        facts += ", ";
+        add(Handles[i]->y);
+        facts += "]";
+    }
+    facts += "}, \"colours\": [";
+    for (int answer = 0; answer < 3; answer++) {
+        facts += answer > 0 ? ", [" : "[";
+        for (int corner = 0; corner < 2; corner++) {
+            facts += corner > 0 ? ", [" : "[";
+            for (int c = 0; c < 3; c++) {
+                facts += c > 0 ? ", " : "";
+                add(Colors[answer][corner][c]);
+            }
+            facts += "]";
+        }
+        facts += "]";
+    }
+    facts += "], \"reach\": ";
+    add(scenetext::Reach);
+    facts += "}";
+    return facts.c_str();
+}
+
+// --- The picture -----------------------------------------------------------------
+
+// The picture drawn once more, now, for the page to copy it from the canvas
+// in the same task (its PNG, its print): gl1web::DrawAgain. Nothing while no
+// window is open.
+extern "C" EMSCRIPTEN_KEEPALIVE void kolvanta_draw_again() {
+    if (glfw2::glfwGetWindowParam(glfw2::GLFW_OPENED))
+        gl1web::DrawAgain();
+}

@@ -1,0 +1,16 @@
+"""The browser tests' toolbox: the page of the browser build driven in each
+engine, through one interface.
+
+    shown          the interface every driven page gives (Shown), and the
+                   helpers on what a page shows (the console, the report)
+    chromium       the page in headless Chromium (Page), with DevTools'
+                   input, device emulation and touch
+    engines        the page in Firefox ESR (FirefoxPage, over WebDriver BiDi
+                   with firefox_driver.js) and in WebKitGTK (WebKitPage)
+    engine_checks  the main checks, which every engine passes
+
+The test scripts beside this package import it by name (`from kolvanta_web
+import chromium`); the desktop's toolbox that it builds on (harness, checks,
+view, demo_model) is tests/e2e, which the tests find on PYTHONPATH (ctest
+sets it: tests/web/CMakeLists.txt).
+"""

@@ -1,0 +1,72 @@
+"""The main checks that every engine passes, through the one page interface
+(shown.Shown): Chromium's page (chromium.Page) and Firefox's and WebKit's
+(engines.FirefoxPage, engines.WebKitPage) alike.
+
+    with engines.FirefoxPage(build_dir, artifacts) as p:
+        engine_checks.main_checks(p)
+"""
+
+import os
+import time
+
+import checks as c  # tests/e2e
+import harness as h  # tests/e2e
+import view as v  # tests/e2e
+
+W, H, CLICKS = v.BUILDS["kolvanta"]
+POINT = "Presek je tacka:\n(5.000000, -5.000000, 0.000000)"
+
+
+def main_checks(p):
+    """The first picture; a click on a handle selects it; a key and a button
+    each move a point, with the right report; a point's button selects it;
+    a turn; Escape; nothing in the console."""
+    label = p.name
+    p.wait_frames(5)
+    p.screenshot().save(os.path.join(p.artifacts, f"{label}-page.png"))
+    image = p.picture(f"{label}-first")
+    c.check_picture(image, W, H, f"{label}: the first picture")
+    c.check_start(image, W, H, f"{label}: the first picture")
+    h.check(p.state()["message"] == "Nema preseka!", f"{label}: at the start {p.state()}")
+
+    p.click(*CLICKS["Q"])
+    p.settle()
+    c.check_handles(p.picture(f"{label}-click-Q"), W, H, "Q", f"{label}: after a click on Q",
+                    covered="Q")
+    pressed = p.js("return Array.from(document.querySelectorAll('[aria-pressed=true]'), "
+                   "e => e.getAttribute('data-point'));")
+    h.check(pressed == ["Q"], f"{label}: after a click on Q the buttons show {pressed}")
+
+    # Q from (5, -6, 0) to (5, -5, 0), the corner C: W ten times.
+    p.key("w", count=10)
+    message = p.settle()
+    h.check(message == POINT, f"{label}: after W x10 on Q, #report says {message!r}")
+    # A click is a press: no repeat however long the click takes here.
+    p.js("document.getElementById('controls').setAttribute('data-repeat-delay', '600000');")
+    p.click_element("[data-key=KeyS]")
+    message = p.settle()
+    h.check(message == "Nema preseka!", f"{label}: after the button y -0.1, #report says "
+                                         f"{message!r}")
+    p.click_element("[data-key=KeyW]")
+    message = p.settle()
+    h.check(message == POINT, f"{label}: after the button y +0.1, #report says {message!r}")
+
+    p.click_element("[data-point=R]")
+    p.settle()
+    c.check_handles(p.picture(f"{label}-button-R"), W, H, "R", f"{label}: after the button R")
+    pressed = p.js("return Array.from(document.querySelectorAll('[aria-pressed=true]'), "
+                   "e => e.getAttribute('data-point'));")
+    h.check(pressed == ["R"], f"{label}: after the button R the buttons show {pressed}")
+
+    p.key("ArrowDown", count=45)
+    p.settle()
+    c.check_turned(p.picture(f"{label}-down45"), W, H, f"{label}: after Down x45")
+
+    before = p.state()
+    p.key("Escape")
+    ended = p.wait_for(lambda s: s["ended"], 30, "the end after Escape")
+    time.sleep(0.5)
+    h.check(p.frame() == ended["frame"] and ended["message"] == before["message"],
+            f"{label}: after Escape {before} then {ended} then frame {p.frame()}")
+    lines = p.console()
+    h.check(not lines, f"{label}: the console holds {lines}")

@@ -1,0 +1,78 @@
+// keep.js: the picture to keep. #save-picture downloads the picture as a
+// PNG; printed, the page is one A4 sheet (style.css) with a copy of the
+// picture in #print-picture, since a WebGL canvas may print empty. This
+// part reads the canvas, asks the program to draw it once more
+// (kolvanta_draw_again), and touches #save-picture and #print-picture.
+
+var saveButton = document.getElementById("save-picture");
+var printPicture = document.getElementById("print-picture");
+var saving = false;      // a PNG waits for the end of the next frame
+var lastBuffer = [0, 0]; // the drawing buffer's size when the last frame ended
+var kept = null;         // the last picture of a run that has ended (a 2-D canvas)
+
+// A new run: nothing kept, nothing to save before its first frame.
+function resetKeep() {
+  saving = false;
+  kept = null;
+  saveButton.disabled = true;
+}
+
+// The end of a frame: the picture may be saved from now on, and is, when
+// a click waited for this frame.
+function keepFrame() {
+  lastBuffer = [canvas.width, canvas.height];
+  if (frame === 1) saveButton.disabled = false;
+  if (saving) {
+    saving = false;
+    savePicture();
+  }
+}
+
+// The end of a run: its last picture, kept while the program can still draw it.
+function keepLast() {
+  kept = snapshot();
+}
+
+// The picture as it stands, in a canvas of its own at the drawing
+// buffer's size. The WebGL canvas keeps its picture only until the
+// browser shows it, so the program draws it again first, and the copy is
+// made at once. After the end, the copy made as the program closed.
+function snapshot() {
+  if (ended || !program || frame === 0) return kept;
+  program._kolvanta_draw_again();
+  var copy = document.createElement("canvas");
+  copy.width = canvas.width;
+  copy.height = canvas.height;
+  copy.getContext("2d").drawImage(canvas, 0, 0);
+  return copy;
+}
+
+// Downloads kolvanta.png, from a data: address (the page's policy lets it
+// make one, and a download is no request).
+function savePicture() {
+  var picture = snapshot();
+  if (!picture) return;
+  var download = document.createElement("a");
+  download.href = picture.toDataURL("image/png");
+  download.download = "kolvanta.png";
+  document.body.appendChild(download);
+  download.click();
+  document.body.removeChild(download);
+}
+
+// Saved at once, unless the drawing buffer changed its size since the
+// last frame: then at the end of the next frame, drawn for that size.
+saveButton.addEventListener("click", function() {
+  if (!ended && (canvas.width !== lastBuffer[0] || canvas.height !== lastBuffer[1]))
+    saving = true;
+  else
+    savePicture();
+});
+
+window.addEventListener("beforeprint", function() {
+  var picture = snapshot();
+  if (!picture) return;
+  printPicture.width = picture.width;
+  printPicture.height = picture.height;
+  printPicture.getContext("2d").drawImage(picture, 0, 0);
+});

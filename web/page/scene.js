@@ -1,0 +1,154 @@
+// scene.js: the scene link. The scene as the program holds it (read after
+// every frame), shown in #points: the five points' coordinates, the two
+// turns and the selected point; #scene-link, a link to the page with that
+// scene in the link's fragment, and "Copy link". A page opened by such a
+// link starts with its scene: the program reads the text before its main
+// runs (src/page_api.cpp); a link that cannot be read starts the default
+// scene, and #notice says which part. This part touches #points,
+// #scene-link, #notice and #copy-status, and asks the program only through
+// its kolvanta_* functions.
+
+var pointsTable = document.getElementById("points");
+var sceneLink = document.getElementById("scene-link");
+var shownScene = "";  // the scene's text that #points and #scene-link show
+var unread = null;    // the link's part that the program could not read: {fault, part}
+var copyState = "";   // what #copy-status says (its words' key), or ""
+var PAGE = location.href.split("#")[0];
+// The link's scene, as its fragment says it (percent escapes undone where
+// they can be); "" for none. Every run starts with it ("Start again" too).
+var linkText = (function() {
+  var text = location.hash.slice(1);
+  try { return decodeURIComponent(text); } catch (e) { return text; }
+})();
+// A link to a scene opened in this very tab (pasted into the address bar,
+// or this page's own link followed) changes only the fragment, which the
+// browser does not load anew. Load it anew, so that it starts with the
+// link's scene as it would in a new tab.
+window.addEventListener("hashchange", function() { location.reload(); });
+
+// The scene as the program holds it now:
+// doubles and whole degrees.
+function readScene() {
+  if (!program || !program._kolvanta_coordinate || !facts) return null;
+  var names = facts.points;  // in the order of kolvanta_coordinate
+  var read = {};
+  for (var i = 0; i < names.length; i++)
+    read[names[i]] = [0, 1, 2].map(function(axis) {
+      return program._kolvanta_coordinate(i, axis);
+    });
+  read.turn = [program._kolvanta_turn(0), program._kolvanta_turn(1)];
+  read.selected = String.fromCharCode(program._kolvanta_selected_point());
+  return read;
+}
+
+function copyScene(from) {
+  if (!from) return null;
+  var copy = {turn: from.turn.slice(), selected: from.selected};
+  facts.points.split("").forEach(function(name) { copy[name] = from[name].slice(); });
+  return copy;
+}
+
+// A number in the link: JavaScript's shortest form that reads back to the
+// same double, as the program's reader takes it (-0 kept as "-0").
+function linkNumber(v) { return Object.is(v, -0) ? "-0" : String(v); }
+
+function sceneText(s) {
+  return facts.points.split("").map(function(name) {
+    return name + "=" + s[name].map(linkNumber).join(",");
+  }).join("&") + "&x=" + s.turn[0] + "&y=" + s.turn[1] + "&p=" + s.selected;
+}
+
+// A coordinate as a person reads it. The keys move a point by tenths,
+// the demonstration moves the segment by 1/600 of a unit a frame: four
+// decimals show every step of either (each changes the fourth decimal
+// or an earlier one), and a value on the tenths' grid shows as such
+// ("-5.9", not "-5.9000", nor the rounding noise of "-5.8999999999999995").
+// Trailing zeros go, one decimal at least stays; a value that rounds to
+// zero shows "0.0", whatever its sign. The decimal point is the one of
+// the program's answer beside it, in both languages.
+function shown(v) {
+  var text = v.toFixed(4).replace(/0+$/, "").replace(/\.$/, ".0");
+  return text === "-0.0" ? "0.0" : text;
+}
+
+function showScene() {
+  var text = scene ? sceneText(scene) : "";
+  if (text === shownScene) return;
+  shownScene = text;
+  var rows = pointsTable.tBodies[0].rows;
+  for (var i = 0; i < rows.length; i++) {
+    var name = rows[i].getAttribute("data-point");
+    for (var axis = 0; axis < 3; axis++)
+      rows[i].cells[axis + 1].textContent = scene ? shown(scene[name][axis]) : "";
+    if (scene && scene.selected === name) rows[i].setAttribute("aria-current", "true");
+    else rows[i].removeAttribute("aria-current");
+  }
+  document.getElementById("turn-x").textContent = scene ? scene.turn[0] + "°" : "";
+  document.getElementById("turn-y").textContent = scene ? scene.turn[1] + "°" : "";
+  sceneLink.href = scene ? PAGE + "#" + text : PAGE;
+}
+
+// Hands the program the link's scene, before its main runs; a text that
+// it cannot read leaves the default scene and says so in #notice.
+function openScene(run) {
+  if (!linkText) return;
+  var size = run.lengthBytesUTF8(linkText) + 1, at = run._malloc(size);
+  run.stringToUTF8(linkText, at, size);
+  var fault = run._kolvanta_open_scene(at);
+  run._free(at);
+  if (fault) unread = {fault: fault, part: run.UTF8ToString(run._kolvanta_unread_part())};
+  showNotice();
+}
+
+// A new run: no scene until its first frame, no notice until its link is read.
+function resetScene() {
+  scene = null;
+  unread = null;
+  showScene();
+  showNotice();
+}
+
+function showNotice() {
+  var notice = document.getElementById("notice");
+  notice.hidden = !unread;
+  if (!unread) return;
+  var part = unread.part.length > 80 ? unread.part.slice(0, 79) + "…" : unread.part;
+  notice.textContent = t("unread", part, t("fault." + unread.fault, facts.reach));
+}
+
+// "Copy link": the clipboard where the browser offers it, else the old
+// way through a selection; where both are refused, #copy-status says how
+// to copy the link by hand. Nothing reaches the console.
+function copyLink() {
+  var text = sceneLink.href;
+  function done(ok) {
+    copyState = ok ? "copied" : "notCopied";
+    showCopyState();
+  }
+  function byHand() {
+    var area = document.createElement("textarea");
+    area.value = text;
+    area.setAttribute("readonly", "");
+    area.style.position = "fixed";
+    area.style.opacity = "0";
+    document.body.appendChild(area);
+    area.select();
+    var ok = false;
+    try { ok = document.execCommand("copy"); } catch (e) { ok = false; }
+    document.body.removeChild(area);
+    done(ok);
+  }
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    var writing;
+    try { writing = navigator.clipboard.writeText(text); } catch (e) { writing = null; }
+    if (writing) writing.then(function() { done(true); }, byHand);
+    else byHand();
+  } else {
+    byHand();
+  }
+}
+
+function showCopyState() {
+  document.getElementById("copy-status").textContent = copyState ? t(copyState) : "";
+}
+document.getElementById("copy-link").addEventListener("click", copyLink);

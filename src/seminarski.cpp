@@ -688,14 +688,17 @@ int Kolvanta(Point A, Point B, Point C, Point Q, Point R, Point* T1, Point* T2) 
         const double den = SkalarniProizvod(QR, n);
         const double K = num / den;
         // Bounds on the rounding of num and den: of the products and sums,
-        // and of the normal's direction.
+        // of the normal's direction, and of the coordinates themselves (a
+        // decimal is held to half a unit in the last place).
         auto apsolutno = [](Point u, Point w) {
             return std::fabs(u.x * w.x) + std::fabs(u.y * w.y) + std::fabs(u.z * w.z);
         };
         const double smer = 8 * DBL_EPSILON * Norma(Razlika(B, A)) * Norma(Razlika(C, A)) / duzinaN;
-        const double greskaNum =
-            4 * DBL_EPSILON * (apsolutno(A, n) + apsolutno(Q, n)) + Norma(Razlika(A, Q)) * smer;
-        const double greskaDen = 4 * DBL_EPSILON * apsolutno(QR, n) + Norma(QR) * smer;
+        const double ulazi = 2 * DBL_EPSILON * Velicina(tacke, 5) *
+                             (std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z));
+        const double greskaNum = 4 * DBL_EPSILON * (apsolutno(A, n) + apsolutno(Q, n)) +
+                                 Norma(Razlika(A, Q)) * smer + ulazi;
+        const double greskaDen = 4 * DBL_EPSILON * apsolutno(QR, n) + Norma(QR) * smer + ulazi;
         const double greska = (greskaNum + std::fabs(K) * greskaDen) / std::fabs(den) * Norma(QR);
         if (greska <= 1e-7 * Velicina(tacke, 5)) {
             *T1 = ZbirVektora(Q, MnozenjeSkalarom(QR, K));
@@ -720,7 +723,16 @@ int Kolvanta(Point A, Point B, Point C, Point Q, Point R, Point* T1, Point* T2) 
     const int s2 = odluke.Zapremina(MQ, MB, MC, MR);
     const int s3 = odluke.Zapremina(MQ, MC, MA, MR);
     const bool levo = s1 > 0 || s2 > 0 || s3 > 0, desno = s1 < 0 || s2 < 0 || s3 < 0;
-    return levo && desno ? 0 : 1;
+    if (levo && desno)
+        return 0;
+    // On the lines of two edges: the crossing is their common vertex, exactly.
+    if (s1 == 0 && s2 == 0)
+        *T1 = B;
+    else if (s2 == 0 && s3 == 0)
+        *T1 = C;
+    else if (s3 == 0 && s1 == 0)
+        *T1 = A;
+    return 1;
 }
 
 // --- Rotation transforms --------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <vector>
 
 using namespace glfw2;
 
@@ -336,9 +337,6 @@ Point IzProjekcije(Point p, int osa) {
     return p;
 }
 
-// Coordinate number osa of p: 0 x, 1 y, 2 z.
-double Koordinata(Point p, int osa) { return osa == 0 ? p.x : (osa == 1 ? p.y : p.z); }
-
 // Signed distance of X from the line P1 -> P2 in XY: positive on the left.
 double Udaljenost(Point P1, Point P2, Point X) {
     const Point U = Razlika(P2, P1);
@@ -357,11 +355,20 @@ class Odluke {
     explicit Odluke(const Point (&tacke)[5]) {
         double m = 0;
         for (int i = 0; i < 5; i++) {
-            p_[i] = tacke[i];
-            for (int a = 0; a < 3; a++)
-                m = std::max(m, std::fabs(Koordinata(p_[i], a)));
+            c_[i][0] = tacke[i].x;
+            c_[i][1] = tacke[i].y;
+            c_[i][2] = tacke[i].z;
+            m = std::max(m, std::max(std::fabs(tacke[i].x),
+                                     std::max(std::fabs(tacke[i].y), std::fabs(tacke[i].z))));
         }
-        delta_ = tacno::Tolerancija + m * Eps;
+        // Every difference of two coordinates is at most U = 2 m in doubles,
+        // and at most e from the difference of the meant values (its own
+        // rounding, and the distance of each double from its meant value).
+        const double U = 2 * m;
+        const double e = U * Eps + 2 * (tacno::Tolerancija + m * Eps);
+        const double Ue = U + e;
+        granica2_ = (2 * e * (2 * U + e) + 4 * Eps * Ue * Ue) * Sigurnost;
+        granica3_ = (6 * e * (3 * U * U + 3 * U * e + e * e) + 96 * Eps * Ue * Ue * Ue) * Sigurnost;
     }
 
     // The sign of component osa of (P[j] - P[i]) x (P[l] - P[k]). With k = i
@@ -370,17 +377,12 @@ class Odluke {
     // up): 1 counter-clockwise, -1 clockwise, 0 on one line. Exact.
     int Vektorski(int osa, int i, int j, int k, int l) {
         const int s = (osa + 1) % 3, t = (osa + 2) % 3;
-        const double us = Koordinata(p_[j], s) - Koordinata(p_[i], s);
-        const double ut = Koordinata(p_[j], t) - Koordinata(p_[i], t);
-        const double ws = Koordinata(p_[l], s) - Koordinata(p_[k], s);
-        const double wt = Koordinata(p_[l], t) - Koordinata(p_[k], t);
+        const double us = c_[j][s] - c_[i][s], ut = c_[j][t] - c_[i][t];
+        const double ws = c_[l][s] - c_[k][s], wt = c_[l][t] - c_[k][t];
         const double v = us * wt - ut * ws;
-        const double U = std::max({std::fabs(us), std::fabs(ut), std::fabs(ws), std::fabs(wt)});
-        const double e = U * Eps + 2 * delta_; // each difference from its meant value
-        const double granica = (2 * e * (2 * U + e) + 4 * Eps * (U + e) * (U + e)) * Sigurnost;
-        if (v > granica)
+        if (v > granica2_)
             return 1;
-        if (v < -granica)
+        if (v < -granica2_)
             return -1;
         return VektorskiTacno(osa, i, j, k, l).Znak();
     }
@@ -390,8 +392,8 @@ class Odluke {
     tacno::Ceo VektorskiTacno(int osa, int i, int j, int k, int l) {
         Tacno();
         const int s = (osa + 1) % 3, t = (osa + 2) % 3;
-        return (n_[j][s] - n_[i][s]) * (n_[l][t] - n_[k][t]) -
-               (n_[j][t] - n_[i][t]) * (n_[l][s] - n_[k][s]);
+        return (N(j, s) - N(i, s)) * (N(l, t) - N(k, t)) -
+               (N(j, t) - N(i, t)) * (N(l, s) - N(k, s));
     }
 
     // The sign of (P[l] - P[i]) . ((P[j] - P[i]) x (P[k] - P[i])): 1 when P[l]
@@ -399,23 +401,15 @@ class Odluke {
     // (P[j] - P[i]) x (P[k] - P[i]) points to, -1 on the other side, 0 when
     // the four points lie in one plane. Exact.
     int Zapremina(int i, int j, int k, int l) {
-        double u[3] = {}, w[3] = {}, z[3] = {};
-        double U = 0;
-        for (int a = 0; a < 3; a++) {
-            u[a] = Koordinata(p_[j], a) - Koordinata(p_[i], a);
-            w[a] = Koordinata(p_[k], a) - Koordinata(p_[i], a);
-            z[a] = Koordinata(p_[l], a) - Koordinata(p_[i], a);
-            U = std::max({U, std::fabs(u[a]), std::fabs(w[a]), std::fabs(z[a])});
-        }
-        const double v = z[0] * (u[1] * w[2] - u[2] * w[1]) + z[1] * (u[2] * w[0] - u[0] * w[2]) +
-                         z[2] * (u[0] * w[1] - u[1] * w[0]);
-        const double e = U * Eps + 2 * delta_;
-        const double granica =
-            (6 * e * (3 * U * U + 3 * U * e + e * e) + 96 * Eps * (U + e) * (U + e) * (U + e)) *
-            Sigurnost;
-        if (v > granica)
+        const double* o = c_[i];
+        const double u0 = c_[j][0] - o[0], u1 = c_[j][1] - o[1], u2 = c_[j][2] - o[2];
+        const double w0 = c_[k][0] - o[0], w1 = c_[k][1] - o[1], w2 = c_[k][2] - o[2];
+        const double z0 = c_[l][0] - o[0], z1 = c_[l][1] - o[1], z2 = c_[l][2] - o[2];
+        const double v =
+            z0 * (u1 * w2 - u2 * w1) + z1 * (u2 * w0 - u0 * w2) + z2 * (u0 * w1 - u1 * w0);
+        if (v > granica3_)
             return 1;
-        if (v < -granica)
+        if (v < -granica3_)
             return -1;
         return ZapreminaTacno(i, j, k, l).Znak();
     }
@@ -425,9 +419,9 @@ class Odluke {
         Tacno();
         tacno::Ceo u[3], w[3], z[3];
         for (int a = 0; a < 3; a++) {
-            u[a] = n_[j][a] - n_[i][a];
-            w[a] = n_[k][a] - n_[i][a];
-            z[a] = n_[l][a] - n_[i][a];
+            u[a] = N(j, a) - N(i, a);
+            w[a] = N(k, a) - N(i, a);
+            z[a] = N(l, a) - N(i, a);
         }
         return z[0] * (u[1] * w[2] - u[2] * w[1]) + z[1] * (u[2] * w[0] - u[0] * w[2]) +
                z[2] * (u[0] * w[1] - u[1] * w[0]);
@@ -436,32 +430,33 @@ class Odluke {
     // Whether P[i] and P[j] are the same point, as meant.
     bool Isto(int i, int j) {
         Tacno();
-        return n_[i][0] == n_[j][0] && n_[i][1] == n_[j][1] && n_[i][2] == n_[j][2];
+        return N(i, 0) == N(j, 0) && N(i, 1) == N(j, 1) && N(i, 2) == N(j, 2);
     }
 
   private:
     static constexpr double Eps = 0x1p-52;           // twice the unit roundoff
     static constexpr double Sigurnost = 1 + 0x1p-20; // covers the rounding of a bound
-    Point p_[5];                                     // A, B, C, Q, R as given
-    double delta_;                                   // bound on |double - meant value|
-    bool tacno_ = false;                             // n_ is formed
-    tacno::Ceo n_[5][3];                             // meant values times the denominator
+    double c_[5][3];                                 // A, B, C, Q, R as given
+    double granica2_, granica3_; // bounds on the error of a product of two, of three differences
+    std::vector<tacno::Ceo> n_;  // meant values times the common denominator, once formed
+
+    const tacno::Ceo& N(int i, int a) const { return n_[3 * i + a]; }
 
     void Tacno() {
-        if (tacno_)
+        if (!n_.empty())
             return;
         tacno::Vrednost v[5][3];
         int k = 0, b = 0;
         for (int i = 0; i < 5; i++)
             for (int a = 0; a < 3; a++) {
-                v[i][a] = tacno::Namera(Koordinata(p_[i], a));
+                v[i][a] = tacno::Namera(c_[i][a]);
                 k = std::max(k, v[i][a].k);
                 b = std::max(b, v[i][a].b);
             }
+        n_.reserve(15);
         for (int i = 0; i < 5; i++)
             for (int a = 0; a < 3; a++)
-                n_[i][a] = v[i][a].brojilac.PutaDeset(k - v[i][a].k).Pomeri(b - v[i][a].b);
-        tacno_ = true;
+                n_.push_back(v[i][a].brojilac.PutaDeset(k - v[i][a].k).Pomeri(b - v[i][a].b));
     }
 };
 
@@ -636,6 +631,8 @@ int Kolvanta(Point A, Point B, Point C, Point Q, Point R, Point* T1, Point* T2) 
         return 0;
     const int sQ = odluke.Zapremina(MA, MB, MC, MQ);
     const int sR = odluke.Zapremina(MA, MB, MC, MR);
+    if (sQ == sR && sQ != 0) // both ends on one side, or parallel to the plane off it
+        return 0;
 
     // The plane as the doubles measure it. They measure it well unless the
     // triangle is a sliver whose height is at the level of rounding.
@@ -663,8 +660,6 @@ int Kolvanta(Point A, Point B, Point C, Point Q, Point R, Point* T1, Point* T2) 
             {MA, MB, MC, a, b, A, B}, {MA, MC, MB, a, c, A, C}, {MB, MC, MA, b, c, B, C}};
         return UZajednickojRavni(odluke, ivice, Q, R, osa, eps, T1, T2);
     }
-    if (sQ == sR) // both ends on one side, or parallel to the plane off it
-        return 0;
     if (sQ == 0) {
         *T1 = Q;
         return uTrouglu(MQ) ? 1 : 0;

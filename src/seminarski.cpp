@@ -161,8 +161,11 @@ Point Razlika(Point u, Point w) { return ZbirVektora(u, MnozenjeSkalarom(w, -1))
 } // namespace
 
 // --- Planar predicates ----------------------------------------------------------------
-// These look at x and y only. The intersection hands them points renamed so
-// that the plane it works in is the XY plane (see Kolvanta).
+// These look at x and y only, and decide in doubles (with a tolerance eps
+// where asked). The intersection makes its decisions exactly with
+// predicates of its own (see Kolvanta); it uses PresekDuzDuz to place the
+// crossing of a segment with an edge, on points renamed so that the plane it
+// works in is the XY plane.
 
 // Orientation of P1, P2, P3: 1 when they turn counter-clockwise (x right,
 // y up), -1 when clockwise, 0 when they lie on one line.
@@ -276,7 +279,9 @@ int PresekDuzDuz(Point P1, Point P2, Point P3, Point P4, Point* T) {
 // first evaluated in doubles with a bound on its error that also covers the
 // distance from each double to its meant value (at most 1e-9 plus half a unit
 // in the last place); only where the value does not clear the bound is it
-// evaluated again exactly, in integers (tacno::Ceo): the meant values share
+// evaluated again exactly, in integers (tacno::Ceo; the order of two
+// crossings, needed only for a segment in the plane, always is): the meant
+// values share
 // the denominator 3000000, or 3000000 10^k 2^b in the rarer cases, and
 // multiplied by it they are integers of 32 bits within +-1000.
 //
@@ -285,9 +290,11 @@ int PresekDuzDuz(Point P1, Point P2, Point P3, Point P4, Point* T) {
 // single-precision unit normal and applied in single precision; a crossing
 // with an edge as PresekDuzDuz places it on the edge, or the vertex when it
 // lies within 1e-9 times the largest coordinate of one; ends and vertices
-// exactly. Only for a sliver whose height is below that 1e-9 (once taken for
-// a line), where the doubles cannot measure the plane, is K taken from the
-// exact side values and applied in double precision.
+// exactly. Two cases differ, where that point could be wrong: a crossing with
+// the plane that the exact tests put at a vertex is that vertex; and where
+// the doubles cannot measure K to 1e-7 times the largest coordinate (a
+// sliver whose height is at rounding level, a segment so nearly parallel to
+// the plane that den is), K comes from the exact sides, in double precision.
 //
 // Planar work. The inside test and the edge crossings work in the coordinate
 // plane in which the triangle's projection is largest: the axis of the

@@ -36,6 +36,9 @@
 #include <sstream>
 #include <string>
 
+// How GoogleTest names a run in its messages.
+void PrintTo(const SceneRun& run, std::ostream* os) { *os << run.name; }
+
 namespace {
 
 using Kernel = CGAL::Cartesian<CGAL::Gmpq>;

@@ -14,14 +14,17 @@
 // main in Kolvanta.cpp.
 #include "seminarski.h"
 #include "glfw2.h"
+#include "tacno.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <vector>
 
 using namespace glfw2;
 
@@ -158,8 +161,11 @@ Point Razlika(Point u, Point w) { return ZbirVektora(u, MnozenjeSkalarom(w, -1))
 } // namespace
 
 // --- Planar predicates ----------------------------------------------------------------
-// These look at x and y only. The intersection hands them points renamed so
-// that the plane it works in is the XY plane (see Kolvanta).
+// These look at x and y only, and decide in doubles (with a tolerance eps
+// where asked). The intersection makes its decisions exactly with
+// predicates of its own (see Kolvanta); it uses PresekDuzDuz to place the
+// crossing of a segment with an edge, on points renamed so that the plane it
+// works in is the XY plane.
 
 // Orientation of P1, P2, P3: 1 when they turn counter-clockwise (x right,
 // y up), -1 when clockwise, 0 when they lie on one line.
@@ -253,31 +259,52 @@ int PresekDuzDuz(Point P1, Point P2, Point P3, Point P4, Point* T) {
 // Order of the ends of a piece: if Q lies in the triangle, *T1 = Q; else if R
 // does, *T1 = R; else *T1 is the end nearer Q. *T2 is the other end.
 //
-// Precision. Coordinates moved in steps of 0.1 carry rounding drift, and a
-// point of a slanted plane is almost never at distance exactly 0 from it in
-// doubles. Every decision (side of the plane, inside / on the boundary /
-// outside, where a crossing lies) is therefore made in double precision with
-// values at the level of rounding noise counted as zero: a distance is zero
-// when it is at most eps = 1e-9 times the largest absolute coordinate of the
-// five points (eps is at least 1e-9). Decisions look only at given points
-// against planes and lines through given points, never at a computed point
-// or length, which can be far smaller than eps and real, or far larger and
-// mere rounding. Within +-20 on the 0.1 grid, a real distance of a point
-// from the plane of three others is at least ten times eps, and every other
-// real quantity decided is further from its threshold. The printed
-// points are formed as they always have been: the crossing with the plane as
-// Q + K (R - Q) with K applied in single precision, a crossing with an edge
-// as PresekDuzDuz places it on the edge, ends and vertices exactly.
+// Exactness. Every decision (whether the triangle spans a plane, the side of
+// the plane each end lies on, inside / on the boundary / outside, where along
+// the segment the crossings with the edges' lines lie) is exact for the values
+// the person meant by the coordinates, as tacno::Namera recovers them:
+//   - a coordinate within 1e-9 of a multiple of 1/3000000 means that multiple.
+//     That is every value the keys (tenths) and the demonstration (1/600)
+//     give, however their doubles have drifted, and every decimal with up to
+//     six places, typed or in a link;
+//   - any other coordinate means the shortest decimal that reads back to the
+//     same double (as a link writes it), when that has at most 15 significant
+//     digits; else the double itself.
+// This holds for every finite coordinate, within +-1000 and beyond; a scene
+// with a coordinate that is not finite gives 0 and writes nothing.
+//
+// How. Each decision is the sign of a polynomial in the coordinates: degree 2
+// (orientation within the plane, the normal's components), 3 (the side of a
+// plane) or 4 (which of two crossings comes first along the segment). It is
+// first evaluated in doubles with a bound on its error that also covers the
+// distance from each double to its meant value (at most 1e-9 plus half a unit
+// in the last place); only where the value does not clear the bound is it
+// evaluated again exactly, in integers (tacno::Ceo; the order of two
+// crossings, needed only for a segment in the plane, always is): the meant
+// values share
+// the denominator 3000000, or 3000000 10^k 2^b in the rarer cases, and
+// multiplied by it they are integers of 32 bits within +-1000.
+//
+// The printed points are formed as they always have been: the crossing with
+// the plane as Q + K (R - Q), K = num / den measured with the
+// single-precision unit normal and applied in single precision; a crossing
+// with an edge as PresekDuzDuz places it on the edge, or the vertex when it
+// lies within 1e-9 times the largest coordinate of one; ends and vertices
+// exactly. Two cases differ, where that point could be wrong: a crossing with
+// the plane that the exact tests put at a vertex is that vertex; and where
+// the doubles cannot measure K to 1e-7 times the largest coordinate (a
+// sliver whose height is at rounding level, a segment so nearly parallel to
+// the plane that den is), K comes from the exact sides, in double precision.
 //
 // Planar work. The inside test and the edge crossings work in the coordinate
 // plane in which the triangle's projection is largest: the axis of the
 // normal's largest absolute component is dropped (z on a tie), so a triangle
 // standing upright is handled as well as one lying flat.
 //
-// A triangle whose vertices lie on one line within eps (its normal the zero
-// vector, or its height below eps) is degenerate: result 0, nothing written.
-// *T1 may also be written when the result is 0 (the plane is crossed outside
-// the triangle, or an end on the plane lies outside it).
+// A triangle whose vertices lie on one line (its normal exactly the zero
+// vector) is degenerate: result 0, nothing written. *T1 may also be written
+// when the result is 0 (the plane is crossed outside the triangle, or an end
+// on the plane lies outside it).
 
 namespace {
 
@@ -317,9 +344,6 @@ Point IzProjekcije(Point p, int osa) {
     return p;
 }
 
-// -1, 0 or 1: the sign of v, with |v| <= eps counted as 0.
-int Znak(double v, double eps) { return v > eps ? 1 : (v < -eps ? -1 : 0); }
-
 // Signed distance of X from the line P1 -> P2 in XY: positive on the left.
 double Udaljenost(Point P1, Point P2, Point X) {
     const Point U = Razlika(P2, P1);
@@ -327,16 +351,145 @@ double Udaljenost(Point P1, Point P2, Point X) {
     return (U.x * V.y - U.y * V.x) / std::hypot(U.x, U.y);
 }
 
-// One edge of the triangle in the renamed coordinates, with the vertex
-// opposite it to tell the inner side, and the same edge in scene coordinates.
+// The places of the five points of one call.
+enum Mesto { MA, MB, MC, MQ, MR };
+
+// The exact decisions on the five points of one call (see Exactness above).
+// Each sign is certified in doubles where it can be; the meant values are
+// formed, once, the first time a decision needs them.
+class Odluke {
+  public:
+    explicit Odluke(const Point (&tacke)[5]) {
+        double m = 0;
+        for (int i = 0; i < 5; i++) {
+            c_[i][0] = tacke[i].x;
+            c_[i][1] = tacke[i].y;
+            c_[i][2] = tacke[i].z;
+            m = std::max(m, std::max(std::fabs(tacke[i].x),
+                                     std::max(std::fabs(tacke[i].y), std::fabs(tacke[i].z))));
+        }
+        // Every difference of two coordinates is at most U = 2 m in doubles,
+        // and at most e from the difference of the meant values (its own
+        // rounding, and the distance of each double from its meant value).
+        const double U = 2 * m;
+        const double e = U * Eps + 2 * (tacno::Tolerancija + m * Eps);
+        const double Ue = U + e;
+        granica2_ = (2 * e * (2 * U + e) + 4 * Eps * Ue * Ue) * Sigurnost;
+        granica3_ = (6 * e * (3 * U * U + 3 * U * e + e * e) + 96 * Eps * Ue * Ue * Ue) * Sigurnost;
+    }
+
+    // The sign of component osa of (P[j] - P[i]) x (P[l] - P[k]). With k = i
+    // it is the orientation of P[i], P[j], P[l] in the plane that drops axis
+    // osa, its other two axes taken in cyclic order (for osa = 2: x right, y
+    // up): 1 counter-clockwise, -1 clockwise, 0 on one line. Exact.
+    int Vektorski(int osa, int i, int j, int k, int l) {
+        const int s = (osa + 1) % 3, t = (osa + 2) % 3;
+        const double us = c_[j][s] - c_[i][s], ut = c_[j][t] - c_[i][t];
+        const double ws = c_[l][s] - c_[k][s], wt = c_[l][t] - c_[k][t];
+        const double v = us * wt - ut * ws;
+        if (v > granica2_)
+            return 1;
+        if (v < -granica2_)
+            return -1;
+        return VektorskiTacno(osa, i, j, k, l).Znak();
+    }
+
+    // The same component on the meant values, times the common denominator
+    // squared.
+    tacno::Ceo VektorskiTacno(int osa, int i, int j, int k, int l) {
+        Tacno();
+        const int s = (osa + 1) % 3, t = (osa + 2) % 3;
+        return (N(j, s) - N(i, s)) * (N(l, t) - N(k, t)) -
+               (N(j, t) - N(i, t)) * (N(l, s) - N(k, s));
+    }
+
+    // The sign of (P[l] - P[i]) . ((P[j] - P[i]) x (P[k] - P[i])): 1 when P[l]
+    // lies on the side of the plane P[i] P[j] P[k] that its normal
+    // (P[j] - P[i]) x (P[k] - P[i]) points to, -1 on the other side, 0 when
+    // the four points lie in one plane. Exact.
+    int Zapremina(int i, int j, int k, int l) {
+        const double* o = c_[i];
+        const double u0 = c_[j][0] - o[0], u1 = c_[j][1] - o[1], u2 = c_[j][2] - o[2];
+        const double w0 = c_[k][0] - o[0], w1 = c_[k][1] - o[1], w2 = c_[k][2] - o[2];
+        const double z0 = c_[l][0] - o[0], z1 = c_[l][1] - o[1], z2 = c_[l][2] - o[2];
+        const double v =
+            z0 * (u1 * w2 - u2 * w1) + z1 * (u2 * w0 - u0 * w2) + z2 * (u0 * w1 - u1 * w0);
+        if (v > granica3_)
+            return 1;
+        if (v < -granica3_)
+            return -1;
+        return ZapreminaTacno(i, j, k, l).Znak();
+    }
+
+    // The same product on the meant values, times the common denominator cubed.
+    tacno::Ceo ZapreminaTacno(int i, int j, int k, int l) {
+        Tacno();
+        tacno::Ceo u[3], w[3], z[3];
+        for (int a = 0; a < 3; a++) {
+            u[a] = N(j, a) - N(i, a);
+            w[a] = N(k, a) - N(i, a);
+            z[a] = N(l, a) - N(i, a);
+        }
+        return z[0] * (u[1] * w[2] - u[2] * w[1]) + z[1] * (u[2] * w[0] - u[0] * w[2]) +
+               z[2] * (u[0] * w[1] - u[1] * w[0]);
+    }
+
+    // Whether P[i] and P[j] are the same point, as meant.
+    bool Isto(int i, int j) {
+        Tacno();
+        return N(i, 0) == N(j, 0) && N(i, 1) == N(j, 1) && N(i, 2) == N(j, 2);
+    }
+
+  private:
+    static constexpr double Eps = 0x1p-52;           // twice the unit roundoff
+    static constexpr double Sigurnost = 1 + 0x1p-20; // covers the rounding of a bound
+    double c_[5][3];                                 // A, B, C, Q, R as given
+    double granica2_, granica3_; // bounds on the error of a product of two, of three differences
+    std::vector<tacno::Ceo> n_;  // meant values times the common denominator, once formed
+
+    const tacno::Ceo& N(int i, int a) const { return n_[3 * i + a]; }
+
+    void Tacno() {
+        if (!n_.empty())
+            return;
+        tacno::Vrednost v[5][3];
+        int k = 0, b = 0;
+        for (int i = 0; i < 5; i++)
+            for (int a = 0; a < 3; a++) {
+                v[i][a] = tacno::Namera(c_[i][a]);
+                k = std::max(k, v[i][a].k);
+                b = std::max(b, v[i][a].b);
+            }
+        n_.reserve(15);
+        for (int i = 0; i < 5; i++)
+            for (int a = 0; a < 3; a++)
+                n_.push_back(v[i][a].brojilac.PutaDeset(k - v[i][a].k).Pomeri(b - v[i][a].b));
+    }
+};
+
+// The axis of the normal's largest absolute component, as meant (z, then x
+// on a tie, as Osa).
+int NajvecaOsa(Odluke& odluke) {
+    tacno::Ceo n[3];
+    for (int a = 0; a < 3; a++)
+        n[a] = odluke.VektorskiTacno(a, MA, MB, MA, MC);
+    if (UporediApsolutno(n[2], n[0]) >= 0 && UporediApsolutno(n[2], n[1]) >= 0)
+        return 2;
+    return UporediApsolutno(n[0], n[1]) >= 0 ? 0 : 1;
+}
+
+// One edge of the triangle: its vertices' places with the opposite vertex's,
+// which tells the inner side, and the same vertices renamed and in scene
+// coordinates.
 struct Ivica {
-    Point p1, p2, treca; // renamed: first and second vertex, opposite vertex
-    Point s1, s2;        // scene: first and second vertex
+    int m1, m2, treca; // places: first and second vertex, opposite vertex
+    Point p1, p2;      // renamed: first and second vertex
+    Point s1, s2;      // scene: first and second vertex
 };
 
 // The point where the segment Q R (scene and renamed) meets the line of the
-// edge e at parameter t along Q -> R: a vertex exactly when it lies at one,
-// otherwise the point that PresekDuzDuz places on the edge.
+// edge e at parameter t along Q -> R: a vertex when it lies within eps of
+// one, otherwise the point that PresekDuzDuz places on the edge.
 Point TackaNaIvici(const Ivica& e, Point Q, Point R, Point q, Point r, double t, int osa,
                    double eps) {
     const Point QR = Razlika(R, Q);
@@ -351,52 +504,65 @@ Point TackaNaIvici(const Ivica& e, Point Q, Point R, Point q, Point r, double t,
     return X;
 }
 
-// The common vertex of two different edges, in renamed coordinates.
-Point ZajednickoTeme(const Ivica& e, const Ivica& f) {
-    auto isto = [](Point a, Point b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
-    return isto(e.p1, f.p1) || isto(e.p1, f.p2) ? e.p1 : e.p2;
+// The place of the common vertex of two different edges.
+int ZajednickoTeme(const Ivica& e, const Ivica& f) {
+    return e.m1 == f.m1 || e.m1 == f.m2 ? e.m1 : e.m2;
+}
+
+// For two edges whose lines the segment Q R crosses: 1 when it crosses the
+// line of e after that of f along Q -> R, -1 before, 0 at the same point.
+// With dq, dr the components that give the sides of Q and R (of opposite
+// signs, or one zero), the crossing lies at |dq| / (|dq| + |dr|), so the
+// order is the sign of |dq(e)| |dr(f)| - |dq(f)| |dr(e)|: exact, of degree 4.
+int Redosled(Odluke& odluke, int osa, const Ivica& e, const Ivica& f) {
+    const tacno::Ceo qe = odluke.VektorskiTacno(osa, e.m1, e.m2, e.m1, MQ);
+    const tacno::Ceo re = odluke.VektorskiTacno(osa, e.m1, e.m2, e.m1, MR);
+    const tacno::Ceo qf = odluke.VektorskiTacno(osa, f.m1, f.m2, f.m1, MQ);
+    const tacno::Ceo rf = odluke.VektorskiTacno(osa, f.m1, f.m2, f.m1, MR);
+    return UporediApsolutno(qe * rf, qf * re);
 }
 
 // The segment Q R lies in the plane of the triangle: clip it against the
-// three inner half-planes of the triangle's edges (renamed coordinates) and
-// report what is left of it.
+// three inner half-planes of the triangle's edges (in the plane that drops
+// axis osa) and report what is left of it.
 //
 // Whether what is left is nothing, one point or a piece is decided from the
 // positions of the given points against lines through given points, never
-// from the length of the clipped piece: a segment that cuts a sharp corner
-// of a thin triangle, or misses it, does so by far less than eps even where
-// it passes the vertex at a real distance.
-int UZajednickojRavni(const Ivica (&ivice)[3], Point Q, Point R, int osa, double eps, Point* T1,
-                      Point* T2) {
+// from the length of the clipped piece: a segment that cuts a sharp corner of
+// a thin triangle, or misses it, does so by far less than rounding can show
+// in a computed point.
+int UZajednickojRavni(Odluke& odluke, const Ivica (&ivice)[3], Point Q, Point R, int osa,
+                      double eps, Point* T1, Point* T2) {
     const Point q = UProjekciju(Q, osa), r = UProjekciju(R, osa);
-    double tOd = 0, tDo = 1;                // what is left: Q + t (R - Q), tOd <= t <= tDo
-    const Ivica* ulaz = nullptr;            // edge where the piece starts, if not at Q
-    const Ivica* izlaz = nullptr;           // edge where the piece ends, if not at R
-    double unutraUlaz = 0, unutraIzlaz = 0; // their inner sides (+1 left, -1 right)
-    bool rNaUlazu = false;  // R lies on the line of an edge through which Q R enters
-    bool qNaIzlazu = false; // Q lies on the line of an edge through which Q R leaves
+    double tOd = 0, tDo = 1;             // what is left: Q + t (R - Q), tOd <= t <= tDo
+    const Ivica* ulaz = nullptr;         // edge where the piece starts, if not at Q
+    const Ivica* izlaz = nullptr;        // edge where the piece ends, if not at R
+    int unutraUlaz = 0, unutraIzlaz = 0; // their inner sides (+1 left, -1 right)
+    bool rNaUlazu = false;               // R lies on the line of an edge through which Q R enters
+    bool qNaIzlazu = false;              // Q lies on the line of an edge through which Q R leaves
     for (const Ivica& e : ivice) {
-        const double unutra = Udaljenost(e.p1, e.p2, e.treca) > 0 ? 1 : -1;
-        double fq = unutra * Udaljenost(e.p1, e.p2, q); // > 0 on the inner side
-        double fr = unutra * Udaljenost(e.p1, e.p2, r);
-        if (std::fabs(fq) <= eps)
-            fq = 0;
-        if (std::fabs(fr) <= eps)
-            fr = 0;
-        if (fq < 0 && fr < 0)
+        const int unutra = odluke.Vektorski(osa, e.m1, e.m2, e.m1, e.treca);
+        const int sq = unutra * odluke.Vektorski(osa, e.m1, e.m2, e.m1, MQ); // > 0 inner side
+        const int sr = unutra * odluke.Vektorski(osa, e.m1, e.m2, e.m1, MR);
+        if (sq < 0 && sr < 0)
             return 0;
-        if (fq < 0) {
-            rNaUlazu = rNaUlazu || fr == 0;
-            const double t = fq / (fq - fr);
-            if (ulaz == nullptr || t > tOd) {
+        if (sq >= 0 && sr >= 0)
+            continue;
+        // Where Q R crosses the edge's line, measured in doubles for the
+        // printed point only.
+        const double fq = sq == 0 ? 0 : std::fabs(Udaljenost(e.p1, e.p2, q));
+        const double fr = sr == 0 ? 0 : std::fabs(Udaljenost(e.p1, e.p2, r));
+        const double t = fq + fr > 0 ? fq / (fq + fr) : 0.5;
+        if (sq < 0) {
+            rNaUlazu = rNaUlazu || sr == 0;
+            if (ulaz == nullptr || Redosled(odluke, osa, e, *ulaz) > 0) {
                 tOd = t;
                 ulaz = &e;
                 unutraUlaz = unutra;
             }
-        } else if (fr < 0) {
-            qNaIzlazu = qNaIzlazu || fq == 0;
-            const double t = fq / (fq - fr);
-            if (izlaz == nullptr || t < tDo) {
+        } else {
+            qNaIzlazu = qNaIzlazu || sq == 0;
+            if (izlaz == nullptr || Redosled(odluke, osa, e, *izlaz) < 0) {
                 tDo = t;
                 izlaz = &e;
                 unutraIzlaz = unutra;
@@ -413,14 +579,14 @@ int UZajednickojRavni(const Ivica (&ivice)[3], Point Q, Point R, int osa, double
         // passed it, so the side of the line Q R on which V lies decides: the
         // piece is real when that side agrees with the sign of klin, which
         // the corner at V fixes (the edges' directions and inner sides).
-        const Point v = ZajednickoTeme(*ulaz, *izlaz);
-        const int stranaV = Orijentacija(q, r, v, eps);
+        const int v = ZajednickoTeme(*ulaz, *izlaz);
+        const int stranaV = odluke.Vektorski(osa, MQ, MR, MQ, v);
         if (stranaV == 0) {
             tacka = true;
         } else {
-            const Point du = Razlika(ulaz->p2, ulaz->p1), di = Razlika(izlaz->p2, izlaz->p1);
-            const double klin = unutraUlaz * unutraIzlaz * (di.x * du.y - di.y * du.x);
-            if ((klin > 0 ? 1 : -1) * stranaV < 0)
+            const int klin = unutraUlaz * unutraIzlaz *
+                             odluke.Vektorski(osa, izlaz->m1, izlaz->m2, ulaz->m1, ulaz->m2);
+            if (klin * stranaV < 0)
                 return 0;
             tacka = false;
         }
@@ -429,7 +595,7 @@ int UZajednickojRavni(const Ivica (&ivice)[3], Point Q, Point R, int osa, double
     } else if (!rUnutra) {
         tacka = qNaIzlazu; // leaving exactly where it starts
     } else {
-        tacka = Norma(Razlika(R, Q)) <= eps;
+        tacka = odluke.Isto(MQ, MR);
     }
     if (tacka) {
         if (qUnutra)
@@ -457,66 +623,118 @@ int UZajednickojRavni(const Ivica (&ivice)[3], Point Q, Point R, int osa, double
 
 int Kolvanta(Point A, Point B, Point C, Point Q, Point R, Point* T1, Point* T2) {
     const Point tacke[5] = {A, B, C, Q, R};
-    const double eps = 1e-9 * Velicina(tacke, 5);
+    for (const Point& p : tacke)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return 0;
+    Odluke odluke(tacke);
+    const double eps = 1e-9 * Velicina(tacke, 5); // for forming points only
 
-    // The plane, and whether the triangle spans one.
+    // Whether the triangle spans a plane (its normal is not the zero vector),
+    // and the sides of that plane on which Q and R lie.
+    int znakN[3]; // signs of the normal's components
+    for (int a = 0; a < 3; a++)
+        znakN[a] = odluke.Vektorski(a, MA, MB, MA, MC);
+    if (znakN[0] == 0 && znakN[1] == 0 && znakN[2] == 0)
+        return 0;
+    const int sQ = odluke.Zapremina(MA, MB, MC, MQ);
+    const int sR = odluke.Zapremina(MA, MB, MC, MR);
+    if (sQ == sR && sQ != 0) // both ends on one side, or parallel to the plane off it
+        return 0;
+
+    // The plane as the doubles measure it. They measure it well unless the
+    // triangle is a sliver whose height is at the level of rounding.
     const Point N = VektorskiProizvod(Razlika(B, A), Razlika(C, A));
     const double duzinaN = Norma(N);
     const double najduzaIvica =
         std::max({Norma(Razlika(B, A)), Norma(Razlika(C, A)), Norma(Razlika(C, B))});
-    if (!(duzinaN > eps * najduzaIvica))
-        return 0;
-    const double dQ = SkalarniProizvod(Razlika(Q, A), N) / duzinaN; // signed distances
-    const double dR = SkalarniProizvod(Razlika(R, A), N) / duzinaN;
-    const int sQ = Znak(dQ, eps);
-    const int sR = Znak(dR, eps);
+    const bool merena = duzinaN > eps * najduzaIvica;
 
     // The triangle in the coordinate plane where it projects largest.
-    const int osa = Osa(N);
-    const Point a = UProjekciju(A, osa), b = UProjekciju(B, osa), c = UProjekciju(C, osa);
-    auto uTrouglu = [&](Point X) { return TackaUnutarTrougla(a, b, c, UProjekciju(X, osa), eps); };
+    int osa = Osa(N);
+    if (!merena || znakN[osa] == 0)
+        osa = NajvecaOsa(odluke);
+    auto uTrouglu = [&](int x) {
+        const int o = znakN[osa]; // the projected triangle's winding, not 0
+        const int d1 = odluke.Vektorski(osa, MA, MB, MA, x);
+        const int d2 = odluke.Vektorski(osa, MB, MC, MB, x);
+        const int d3 = odluke.Vektorski(osa, MC, MA, MC, x);
+        return !(o * d1 < 0 || o * d2 < 0 || o * d3 < 0);
+    };
 
     if (sQ == 0 && sR == 0) {
-        const Ivica ivice[3] = {{a, b, c, A, B}, {a, c, b, A, C}, {b, c, a, B, C}};
-        return UZajednickojRavni(ivice, Q, R, osa, eps, T1, T2);
+        const Point a = UProjekciju(A, osa), b = UProjekciju(B, osa), c = UProjekciju(C, osa);
+        const Ivica ivice[3] = {
+            {MA, MB, MC, a, b, A, B}, {MA, MC, MB, a, c, A, C}, {MB, MC, MA, b, c, B, C}};
+        return UZajednickojRavni(odluke, ivice, Q, R, osa, eps, T1, T2);
     }
-    if (sQ == sR) // both ends on one side, or parallel to the plane off it
-        return 0;
     if (sQ == 0) {
         *T1 = Q;
-        return uTrouglu(Q) ? 1 : 0;
+        return uTrouglu(MQ) ? 1 : 0;
     }
     if (sR == 0) {
         *T1 = R;
-        return uTrouglu(R) ? 1 : 0;
+        return uTrouglu(MR) ? 1 : 0;
     }
 
     // Q and R on opposite sides: the segment crosses the plane. The printed
     // point uses the plane as measured with the single-precision unit normal
-    // and the single-precision K.
-    const Point n = MnozenjeSkalarom(N, 1 / duzinaN);
-    const double num = SkalarniProizvod(A, n) - SkalarniProizvod(Q, n);
-    const double den = SkalarniProizvod(Razlika(R, Q), n);
-    *T1 = ZbirVektora(Q, MnozenjeSkalarom(Razlika(R, Q), num / den));
+    // and the single-precision K, unless rounding may have moved it by more
+    // than 1e-7 times the largest coordinate: a sliver, or a segment so
+    // nearly parallel to the plane that den is at the level of rounding.
+    // Then K comes from the exact sides, in double precision.
+    const Point QR = Razlika(R, Q);
+    bool izmereno = false;
+    if (merena) {
+        const Point n = MnozenjeSkalarom(N, 1 / duzinaN);
+        const double num = SkalarniProizvod(A, n) - SkalarniProizvod(Q, n);
+        const double den = SkalarniProizvod(QR, n);
+        const double K = num / den;
+        // Bounds on the rounding of num and den: of the products and sums,
+        // of the normal's direction, and of the coordinates themselves (a
+        // decimal is held to half a unit in the last place).
+        auto apsolutno = [](Point u, Point w) {
+            return std::fabs(u.x * w.x) + std::fabs(u.y * w.y) + std::fabs(u.z * w.z);
+        };
+        const double smer = 8 * DBL_EPSILON * Norma(Razlika(B, A)) * Norma(Razlika(C, A)) / duzinaN;
+        const double ulazi = 2 * DBL_EPSILON * Velicina(tacke, 5) *
+                             (std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z));
+        const double greskaNum = 4 * DBL_EPSILON * (apsolutno(A, n) + apsolutno(Q, n)) +
+                                 Norma(Razlika(A, Q)) * smer + ulazi;
+        const double greskaDen = 4 * DBL_EPSILON * apsolutno(QR, n) + Norma(QR) * smer + ulazi;
+        const double greska = (greskaNum + std::fabs(K) * greskaDen) / std::fabs(den) * Norma(QR);
+        if (greska <= 1e-7 * Velicina(tacke, 5)) {
+            *T1 = ZbirVektora(Q, MnozenjeSkalarom(QR, K));
+            izmereno = true;
+        }
+    }
+    if (!izmereno) {
+        const tacno::Ceo vQ = odluke.ZapreminaTacno(MA, MB, MC, MQ);
+        const tacno::Ceo vR = odluke.ZapreminaTacno(MA, MB, MC, MR);
+        long eq, ed;
+        const double mq = vQ.Mantisa(&eq), md = (vQ - vR).Mantisa(&ed);
+        const double K = std::ldexp(mq / md, static_cast<int>(eq - ed)); // in (0, 1)
+        *T1 = Point(Q.x + K * QR.x, Q.y + K * QR.y, Q.z + K * QR.z);
+    }
 
     // Whether the crossing lies in the triangle is decided without any
-    // computed crossing point: where a segment glances off the plane, the
-    // rounding of its ends moves that point by far more than eps. Instead,
-    // for each edge P1 P2 the signed volume (R - Q) . ((P1 - Q) x (P2 - Q))
-    // tells on which side of the edge's line the segment passes, and the
-    // crossing is in the closed triangle when no two of the three sides
-    // differ. For a segment perpendicular to the plane the volume is
-    // |R - Q| |P2 - P1| times the distance of the crossing from the edge's
-    // line, so it counts as zero up to eps |R - Q| |P2 - P1|.
-    const Point QR = Razlika(R, Q);
-    const double duzinaQR = Norma(QR);
-    auto strana = [&](Point P1, Point P2) {
-        const double v = SkalarniProizvod(QR, VektorskiProizvod(Razlika(P1, Q), Razlika(P2, Q)));
-        return Znak(v, eps * duzinaQR * Norma(Razlika(P2, P1)));
-    };
-    const int s1 = strana(A, B), s2 = strana(B, C), s3 = strana(C, A);
+    // computed crossing point: for each edge P1 P2 the sign of the volume
+    // (R - Q) . ((P1 - Q) x (P2 - Q)) tells on which side of the edge's line
+    // the segment passes, and the crossing is in the closed triangle when no
+    // two of the three sides differ.
+    const int s1 = odluke.Zapremina(MQ, MA, MB, MR);
+    const int s2 = odluke.Zapremina(MQ, MB, MC, MR);
+    const int s3 = odluke.Zapremina(MQ, MC, MA, MR);
     const bool levo = s1 > 0 || s2 > 0 || s3 > 0, desno = s1 < 0 || s2 < 0 || s3 < 0;
-    return levo && desno ? 0 : 1;
+    if (levo && desno)
+        return 0;
+    // On the lines of two edges: the crossing is their common vertex, exactly.
+    if (s1 == 0 && s2 == 0)
+        *T1 = B;
+    else if (s2 == 0 && s3 == 0)
+        *T1 = C;
+    else if (s3 == 0 && s1 == 0)
+        *T1 = A;
+    return 1;
 }
 
 // --- Rotation transforms --------------------------------------------------------------

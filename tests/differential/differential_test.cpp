@@ -1,11 +1,13 @@
 // Kolvanta against an exact oracle.
 //
-// Scenes are made on the 0.1 grid from integer coordinates n (the point n / 10).
-// CGAL computes the true intersection of the segment with the closed triangle
-// from the exact rationals n / 10; Kolvanta gets the same coordinates as the
-// doubles n / 10.0, as the keys would leave them. The result code must agree in
-// every scene and the points within 1e-6 times the scene's size (the two ends
-// of a piece in either order; which end is T1 is checked by the unit tests).
+// Scenes are made on grids of decimals from integer coordinates n (the point
+// n / den, with den 10, 600, 100, 1000, ..., 1000000; see scenes.h). CGAL
+// computes the true intersection of the segment with the closed triangle from
+// the exact rationals n / den; Kolvanta gets the doubles nearest to them, as a
+// link or a typed number gives them. The result code must agree in every scene
+// and the points within 1e-6 times the scene's size (the two ends of a piece in
+// either order; which end is T1 is checked by the unit tests). No scene is
+// excused: each grid is checked within +-1000, which a link reaches.
 //
 // The scenes come from SceneMaker (scenes.h), which builds hard ones on
 // purpose: points exactly in a triangle's plane, on its edges and at its
@@ -13,11 +15,6 @@
 // The scenes the oracle refuses are checked on their own: a degenerate triangle
 // gives 0 and writes nothing; a segment of zero length is a point, 1 with
 // T1 = Q when Q is in the closed triangle, else 0.
-//
-// Within +-20 every answer must be right. Within +-1000 the grid holds real
-// distances below Kolvanta's noise threshold; each scene's closeness to the
-// thresholds is computed exactly, and only the scenes within their reach
-// must be answered right (see Closeness).
 //
 // A failing scene is printed with its integer coordinates so it can be rerun.
 #include "scenes.h"
@@ -39,6 +36,9 @@
 #include <sstream>
 #include <string>
 
+// How GoogleTest names a run in its messages.
+void PrintTo(const SceneRun& run, std::ostream* os) { *os << run.name; }
+
 namespace {
 
 using Kernel = CGAL::Cartesian<CGAL::Gmpq>;
@@ -51,7 +51,7 @@ std::string Describe(const GridScene& s) {
     auto put = [&](const char* name, Grid p) {
         os << name << "=(" << p[0] << ", " << p[1] << ", " << p[2] << ") ";
     };
-    os << "[" << s.kind << "] tenths: ";
+    os << "[" << s.kind << "] n / " << s.den << ": ";
     put("A", s.a);
     put("B", s.b);
     put("C", s.c);
@@ -60,9 +60,17 @@ std::string Describe(const GridScene& s) {
     return os.str();
 }
 
-Point AsDouble(Grid p) { return Point(p[0] / 10.0, p[1] / 10.0, p[2] / 10.0); }
-ExactPoint AsExact(Grid p) {
-    return ExactPoint(CGAL::Gmpq(p[0], 10), CGAL::Gmpq(p[1], 10), CGAL::Gmpq(p[2], 10));
+// The double nearest to n / den, as reading the decimal gives it.
+Point AsDouble(Grid p, long long den) {
+    const double d = static_cast<double>(den);
+    return Point(p[0] / d, p[1] / d, p[2] / d);
+}
+// The exact rational n / den, built from the integers, never from a double.
+ExactPoint AsExact(Grid p, long long den) {
+    auto exact = [den](long long n) {
+        return CGAL::Gmpq(CGAL::Gmpz(static_cast<long>(n)), CGAL::Gmpz(static_cast<long>(den)));
+    };
+    return ExactPoint(exact(p[0]), exact(p[1]), exact(p[2]));
 }
 Point ToDouble(const ExactPoint& p) {
     return Point(CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z()));
@@ -110,12 +118,12 @@ Truth Oracle(const ExactTriangle& t, const ExactSegment& s) {
 // Compares Kolvanta with the oracle on one scene; returns an empty string when
 // they agree, else what went wrong.
 std::string Compare(const GridScene& g, long (*results)[3]) {
-    const Point a = AsDouble(g.a), b = AsDouble(g.b), c = AsDouble(g.c);
-    const Point q = AsDouble(g.q), r = AsDouble(g.r);
+    const Point a = AsDouble(g.a, g.den), b = AsDouble(g.b, g.den), c = AsDouble(g.c, g.den);
+    const Point q = AsDouble(g.q, g.den), r = AsDouble(g.r, g.den);
     double size = 1;
     for (const Grid& p : {g.a, g.b, g.c, g.q, g.r})
         for (long long x : p)
-            size = std::max(size, std::fabs(x / 10.0));
+            size = std::max(size, std::fabs(static_cast<double>(x) / g.den));
     const double tol = 1e-6 * size;
 
     Point t1 = Marker1, t2 = Marker2;
@@ -123,16 +131,16 @@ std::string Compare(const GridScene& g, long (*results)[3]) {
     if (result >= 0 && result <= 2)
         (*results)[result]++;
     std::ostringstream why;
-    const ExactTriangle triangle(AsExact(g.a), AsExact(g.b), AsExact(g.c));
+    const ExactTriangle triangle(AsExact(g.a, g.den), AsExact(g.b, g.den), AsExact(g.c, g.den));
     if (triangle.is_degenerate()) {
         if (result != 0 || !Identical(t1, Marker1) || !Identical(t2, Marker2))
             why << "degenerate triangle: result " << result << ", T1 " << Show(t1) << ", T2 "
                 << Show(t2);
         return why.str();
     }
-    const ExactSegment segment(AsExact(g.q), AsExact(g.r));
+    const ExactSegment segment(AsExact(g.q, g.den), AsExact(g.r, g.den));
     if (segment.is_degenerate()) {
-        const bool in = triangle.has_on(AsExact(g.q));
+        const bool in = triangle.has_on(AsExact(g.q, g.den));
         if (result != (in ? 1 : 0) || (in && !Near(t1, q, tol)))
             why << "zero-length segment " << (in ? "in" : "outside") << " the triangle: result "
                 << result << ", T1 " << Show(t1);
@@ -160,92 +168,23 @@ std::string Compare(const GridScene& g, long (*results)[3]) {
     return why.str();
 }
 
-// How close a scene comes to Kolvanta's noise thresholds: the smallest ratio,
-// over the nonzero quantities it compares with a threshold, of the true value
-// to that threshold (computed exactly from the integers). Where a quantity is
-// real but not above its threshold, the doubles cannot tell it from rounding
-// noise, and the scene is beyond what the thresholds can decide.
-//   - the distance of Q or R from the triangle's plane, against
-//     eps = 1e-9 max(1, max |coordinate|);
-//   - for a segment crossing the plane, the signed volume that Q R spans with
-//     each edge P1 P2, against eps |R - Q| |P2 - P1|;
-//   - the height of the triangle, against eps.
-// Distances within the plane between points and lines of the grid are never
-// close: they are at least 0.01 / 2828 = 3.5e-6 within +-1000, and 3.5 eps.
-struct Margin {
-    double ratio = INFINITY;
-    std::string what;
-};
-
-Margin Closeness(const GridScene& g) {
-    double size = 1;
-    for (const Grid& p : {g.a, g.b, g.c, g.q, g.r})
-        for (long long x : p)
-            size = std::max(size, std::fabs(x / 10.0));
-    const long double eps = 1e-9L * size;
-    const Grid ab = Add(g.b, Scale(-1, g.a)), ac = Add(g.c, Scale(-1, g.a));
-    const Grid n = Cross(ab, ac);
-    if (IsZero(n))
-        return {};
-    auto length = [](Grid v) { return std::sqrt(static_cast<long double>(Dot(v, v))) / 10; };
-    const long double area2 = std::sqrt(static_cast<long double>(Dot(n, n))) / 100; // |N|
-    Margin m;
-    auto consider = [&](long double value, long double threshold, const char* what) {
-        const double ratio = static_cast<double>(value / threshold);
-        if (value != 0 && ratio < m.ratio)
-            m = {ratio, what};
-    };
-    const Grid bc = Add(g.c, Scale(-1, g.b));
-    consider(area2 / std::max({length(ab), length(ac), length(bc)}), eps, "height of the triangle");
-    const long long sq = Dot(Add(g.q, Scale(-1, g.a)), n), sr = Dot(Add(g.r, Scale(-1, g.a)), n);
-    consider(std::fabs(static_cast<long double>(sq)) / 1000 / area2, eps, "Q from the plane");
-    consider(std::fabs(static_cast<long double>(sr)) / 1000 / area2, eps, "R from the plane");
-    if ((sq > 0 && sr < 0) || (sq < 0 && sr > 0)) {
-        const Grid qr = Add(g.r, Scale(-1, g.q));
-        const Grid* edges[3][2] = {{&g.a, &g.b}, {&g.b, &g.c}, {&g.c, &g.a}};
-        for (const auto& e : edges) {
-            const long long w =
-                Dot(qr, Cross(Add(*e[0], Scale(-1, g.q)), Add(*e[1], Scale(-1, g.q))));
-            consider(std::fabs(static_cast<long double>(w)) / 1000,
-                     eps * length(qr) * length(Add(*e[1], Scale(-1, *e[0]))),
-                     "volume of the segment with an edge");
-        }
-    }
-    return m;
-}
-
-// Scenes whose margin is at most this are beyond the thresholds' reach.
-constexpr double Reach = 2;
-
 struct Tally {
     long scenes = 0, failures = 0;
     long results[3] = {0, 0, 0};             // Kolvanta's result codes over all scenes
-    long beyond = 0, beyondFailures = 0;     // scenes beyond the thresholds' reach
-    Margin closest;                          // the scene closest to a threshold
     std::map<std::string, long> kinds;       // scenes by the way they were made
-    std::map<std::string, long> failedKinds; // failures within reach, by the same
-    std::map<std::string, long> beyondWhy;   // scenes beyond reach, by quantity
+    std::map<std::string, long> failedKinds; // failures, by the same
 };
 
-// Runs the scenes; a disagreement in a scene within the thresholds' reach is
-// a test failure, one beyond it is only counted.
+// Runs the scenes; every disagreement is a test failure.
 Tally RunScenes(const SceneRun& run) {
-    SceneMaker maker(run.limit, run.seed);
+    SceneMaker maker(run.den, run.limit, run.seed);
     Tally tally;
     for (long i = 0; i < run.scenes; i++) {
         const GridScene g = maker.Next();
         tally.scenes++;
         tally.kinds[g.kind.substr(0, g.kind.find('/'))]++;
-        const Margin margin = Closeness(g);
-        if (margin.ratio < tally.closest.ratio)
-            tally.closest = margin;
-        const bool beyond = margin.ratio <= Reach;
         const std::string why = Compare(g, &tally.results);
-        if (beyond) {
-            tally.beyond++;
-            tally.beyondWhy[margin.what]++;
-            tally.beyondFailures += why.empty() ? 0 : 1;
-        } else if (!why.empty()) {
+        if (!why.empty()) {
             tally.failures++;
             tally.failedKinds[g.kind]++;
             if (tally.failures <= 20)
@@ -255,103 +194,111 @@ Tally RunScenes(const SceneRun& run) {
     return tally;
 }
 
-void Summarise(const Tally& t) {
-    std::cout << t.scenes << " scenes (results 0/1/2: " << t.results[0] << "/" << t.results[1]
-              << "/" << t.results[2] << "), " << t.failures << " disagreements\n";
+void Summarise(const SceneRun& run, const Tally& t) {
+    std::cout << run.name << ": " << t.scenes << " scenes (results 0/1/2: " << t.results[0] << "/"
+              << t.results[1] << "/" << t.results[2] << "), " << t.failures << " disagreements\n";
     for (const auto& [kind, n] : t.kinds)
         std::cout << "  " << kind << ": " << n << "\n";
     for (const auto& [kind, n] : t.failedKinds)
         std::cout << "  failed " << kind << ": " << n << "\n";
-    std::cout << "closest to a threshold: " << t.closest.what << " at " << t.closest.ratio
-              << " times it\n";
-    std::cout << t.beyond << " scenes beyond the thresholds' reach, " << t.beyondFailures
-              << " of them answered wrongly\n";
-    for (const auto& [what, n] : t.beyondWhy)
-        std::cout << "  " << what << ": " << n << "\n";
 }
 
-// Within +-20 every scene is within reach, and every answer is right.
-TEST(Differential, GridWithin20) {
-    const Tally t = RunScenes(Within20);
-    Summarise(t);
+// Every scene of every grid, within +-1000, answered right; and every kind of
+// answer given.
+class Differential : public testing::TestWithParam<SceneRun> {};
+
+TEST_P(Differential, EveryAnswerRight) {
+    const Tally t = RunScenes(GetParam());
+    Summarise(GetParam(), t);
     EXPECT_EQ(t.failures, 0);
-    EXPECT_EQ(t.beyond, 0);
-    EXPECT_GT(t.closest.ratio, Reach);
+    for (long n : t.results)
+        EXPECT_GT(n, 0);
 }
 
-// Scenes within +-20 that were once answered wrongly. A segment glancing off
-// the plane through a vertex or a point of an edge was taken to cross it
-// outside (0 instead of 1): the crossing point computed from its rounded ends
-// lay far more than eps from where it belongs. A segment in the plane of a
+INSTANTIATE_TEST_SUITE_P(Grids, Differential, testing::ValuesIn(SceneRuns),
+                         [](const testing::TestParamInfo<SceneRun>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Scenes that were once answered wrongly. Within +-20 on the tenths: a segment
+// glancing off the plane through a vertex or a point of an edge was taken to
+// cross it outside (0 instead of 1): the crossing point computed from its
+// rounded ends lay far from where it belongs. A segment in the plane of a
 // sliver, passing its sharp vertex at a real distance, was taken to touch it
 // (1 instead of 2, or instead of 0): the piece it cuts off, or the gap by
-// which it misses, is shorter than eps.
-TEST(Differential, ScenesOnceAnsweredWrongly) {
+// which it misses, is shorter than rounding can show. In hundred-thousandths:
+// a segment from a vertex of a sliver whose height is 2e-6 of its longest
+// edge, once taken for a line (0 instead of the vertex).
+TEST(DifferentialOnce, ScenesOnceAnsweredWrongly) {
     const GridScene scenes[] = {
         {{61, 106, 150},
          {-143, 65, -197},
          {189, -95, -148},
          {-76, 173, 132},
          {198, 39, 168},
+         10,
          "glancing through vertex A"},
         {{111, 63, -156},
          {-164, 117, 74},
          {172, -118, -148},
          {110, 57, -153},
          {-102, -58, 79},
+         10,
          "glancing through the middle of BC"},
         {{126, -34, 145},
          {71, 85, -4},
          {-112, -132, -56},
          {-150, -87, -132},
          {-74, -177, 20},
+         10,
          "glancing through an edge"},
         {{107, -164, 90},
          {5, 6, -129},
          {-160, -195, 130},
          {-77, 13, -138},
          {87, -1, -120},
+         10,
          "glancing through an edge"},
         {{122, -119, -183},
          {-165, -125, -183},
          {-69, -123, -183},
          {151, -166, -183},
          {-73, 197, -183},
+         10,
          "cutting the sharp corner of a sliver"},
         {{70, 171, -121},
          {69, -172, -121},
          {69, -171, -121},
          {149, 173, -121},
          {-87, 167, -121},
+         10,
          "cutting the sharp corner of a sliver"},
         {{112, -173, -59},
          {111, 73, -59},
          {111, 72, -59},
          {131, -194, -59},
          {-164, 132, -59},
+         10,
          "missing the sharp corner of a sliver"},
         {{38, 3, 186},
          {-66, -199, 186},
          {-31, -131, 186},
          {186, -112, 186},
          {-119, 125, 186},
+         10,
          "missing the sharp corner of a sliver"},
+        {{-294549, -1923219, -1787303},
+         {1128137, 1223709, 1114104},
+         {1412674, 1853094, 1694385},
+         {1128137, 1223709, 1114104},
+         {-1497999, 581220, 490410},
+         100000,
+         "from vertex B of a sliver"},
     };
     for (const GridScene& g : scenes) {
         long results[3] = {0, 0, 0};
         EXPECT_EQ(Compare(g, &results), "") << Describe(g);
-        EXPECT_GT(Closeness(g).ratio, Reach) << Describe(g);
     }
-}
-
-// Within +-1000 a point can be really off the plane of three others by less
-// than eps (down to about 8e-11 against eps = 1e-6), and a real volume can
-// stay under its threshold; such scenes are counted, and every other one
-// must be answered right.
-TEST(Differential, GridWithin1000) {
-    const Tally t = RunScenes(Within1000);
-    Summarise(t);
-    EXPECT_EQ(t.failures, 0);
 }
 
 } // namespace

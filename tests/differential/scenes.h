@@ -1,7 +1,8 @@
-// scenes.h: the scenes of the differential test, made on the 0.1 grid.
+// scenes.h: the scenes of the differential test, made on a grid of decimals.
 //
-// A scene holds integer coordinates n (the point n / 10) of A, B, C, Q and
-// R. The same seed gives the same scenes on every platform: the
+// A scene holds integer coordinates n (the point n / den, den 10 for the
+// keys' tenths, 600 for the demonstration's steps, 100 to 1000000 for typed
+// decimals) of A, B, C, Q and R. The same seed gives the same scenes on every platform: the
 // differential test checks them against CGAL's exact kernel, and
 // tests/web/scenes.cpp writes them out for the browser build's answers.
 //
@@ -35,14 +36,24 @@ using Grid = std::array<long long, 3>;
 
 inline Grid Add(Grid a, Grid b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 inline Grid Scale(long long k, Grid a) { return {k * a[0], k * a[1], k * a[2]}; }
+// Products are formed in 128 bits: within +-1000 in millionths a coordinate
+// takes 31 bits, a component of a cross product of two differences 63.
 inline Grid Cross(Grid a, Grid b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    auto minor = [](long long p, long long q, long long r, long long s) {
+        return static_cast<long long>(static_cast<__int128>(p) * q - static_cast<__int128>(r) * s);
+    };
+    return {minor(a[1], b[2], a[2], b[1]), minor(a[2], b[0], a[0], b[2]),
+            minor(a[0], b[1], a[1], b[0])};
 }
-inline long long Dot(Grid a, Grid b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline __int128 Dot(Grid a, Grid b) {
+    return static_cast<__int128>(a[0]) * b[0] + static_cast<__int128>(a[1]) * b[1] +
+           static_cast<__int128>(a[2]) * b[2];
+}
 inline bool IsZero(Grid a) { return a[0] == 0 && a[1] == 0 && a[2] == 0; }
 
 struct GridScene {
-    Grid a, b, c, q, r;
+    Grid a, b, c, q, r; // each coordinate n is the point n / den
+    long long den;
     std::string kind; // how it was made: triangle / segment
 };
 
@@ -66,7 +77,8 @@ using Flat = std::pair<long long, long long>;
 // Scenes with every coordinate in [-limit, limit] tenths.
 class SceneMaker {
   public:
-    SceneMaker(long long limit, std::uint64_t seed) : limit_(limit), rng_(seed) {}
+    SceneMaker(long long den, long long limit, std::uint64_t seed)
+        : den_(den), limit_(limit), rng_(seed) {}
 
     GridScene Next() {
         for (;;) {
@@ -78,6 +90,7 @@ class SceneMaker {
     }
 
   private:
+    long long den_; // the grid's steps per unit
     long long limit_;
     std::mt19937_64 rng_;
 
@@ -205,7 +218,7 @@ class SceneMaker {
         const Grid q = Add(p, Add(t, d)), r = Add(p, Scale(-1, Add(t, d)));
         if (!InBox({q, r}))
             return false;
-        *s = GridScene{a, b, c, q, r, "hard/skim"};
+        *s = GridScene{a, b, c, q, r, den_, "hard/skim"};
         return true;
     }
 
@@ -241,7 +254,8 @@ class SceneMaker {
         const Grid rr = Add(a, at({f.first + s1 * ex, f.second + s1 * ey}));
         if (!InBox({b, c, qq, rr}))
             return false;
-        *s = GridScene{a, b, c, qq, rr, off == 0 ? "hard/corner-through" : "hard/corner-near"};
+        *s =
+            GridScene{a, b, c, qq, rr, den_, off == 0 ? "hard/corner-through" : "hard/corner-near"};
         return true;
     }
 
@@ -451,19 +465,32 @@ class SceneMaker {
         std::swap(*vertices[0], *vertices[first]);
         if (Chance(50))
             std::swap(*vertices[1], *vertices[2]);
+        s->den = den_;
         s->kind = kind;
         return true;
     }
 };
 
-// The differential test's two runs of scenes: within +-20 every answer must
-// be right; within +-1000 only those within the thresholds' reach.
+// The differential test's runs of scenes: the grids a person reaches (the
+// keys' tenths, the demonstration's 1/600, and decimals typed or in a link
+// down to millionths), each within +-1000, the reach of a link; the tenths
+// also within +-20, where the keys usually leave the points.
 struct SceneRun {
-    long long limit;    // coordinates within +-limit tenths
+    const char* name;   // for the test's name: letters and digits
+    long long den;      // steps per unit: a coordinate n is the point n / den
+    long long limit;    // coordinates within +-limit steps
     long scenes;        // how many
     std::uint64_t seed; // of SceneMaker's generator
 };
-constexpr SceneRun Within20 = {200, 100000, 20240611};
-constexpr SceneRun Within1000 = {10000, 40000, 20240612};
+constexpr SceneRun SceneRuns[] = {
+    {"Tenths20", 10, 200, 100000, 20240611},
+    {"Tenths", 10, 10000, 40000, 20240612},
+    {"Sixhundredths", 600, 600000, 20000, 20261216},
+    {"Hundredths", 100, 100000, 20000, 20261217},
+    {"Thousandths", 1000, 1000000, 20000, 20261218},
+    {"Step1e4", 10000, 10000000, 20000, 20261219},
+    {"Step1e5", 100000, 100000000, 20000, 20261220},
+    {"Step1e6", 1000000, 1000000000, 20000, 20261221},
+};
 
 #endif

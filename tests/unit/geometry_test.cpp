@@ -481,7 +481,7 @@ TEST(Kolvanta, DegenerateTriangleGivesNothing) {
         {{-5, -5, 0}, {0, 0, 0}, {5, 5, 0}, {}, {}},       // collinear
         {{0, 0, 0}, {1, 2, 3}, {2, 4, 6}, {}, {}},         // collinear, slanted
         {{0, 0, 0}, noisy, {1, 2, 3}, {}, {}},             // collinear within rounding
-        {{0, 0, 0}, {1, 2, 3 + 1e-12}, {2, 4, 6}, {}, {}}, // collinear within 1e-12
+        {{0, 0, 0}, {1, 2, 3 + 1e-12}, {2, 4, 6}, {}, {}}, // 3 + 1e-12 means 3: collinear
     };
     const std::pair<Point, Point> segments[] = {
         {{0, 0, -1}, {0, 0, 1}}, {{1, 1, 0}, {1, 1, 2}},     {{-10, -10, 0}, {10, 10, 0}},

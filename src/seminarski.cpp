@@ -281,8 +281,7 @@ int PresekDuzDuz(Point P1, Point P2, Point P3, Point P4, Point* T) {
 // in the last place); only where the value does not clear the bound is it
 // evaluated again exactly, in integers (tacno::Ceo; the order of two
 // crossings, needed only for a segment in the plane, always is): the meant
-// values share
-// the denominator 3000000, or 3000000 10^k 2^b in the rarer cases, and
+// values share the denominator 3000000, or 3000000 10^k 2^b in the rarer cases, and
 // multiplied by it they are integers of 32 bits within +-1000.
 //
 // The printed points are formed as they always have been: the crossing with
@@ -290,11 +289,12 @@ int PresekDuzDuz(Point P1, Point P2, Point P3, Point P4, Point* T) {
 // single-precision unit normal and applied in single precision; a crossing
 // with an edge as PresekDuzDuz places it on the edge, or the vertex when it
 // lies within 1e-9 times the largest coordinate of one; ends and vertices
-// exactly. Two cases differ, where that point could be wrong: a crossing with
-// the plane that the exact tests put at a vertex is that vertex; and where
-// the doubles cannot measure K to 1e-7 times the largest coordinate (a
-// sliver whose height is at rounding level, a segment so nearly parallel to
-// the plane that den is), K comes from the exact sides, in double precision.
+// exactly. One case differs, where that point could be far off: where the
+// doubles cannot measure K to 1e-7 times the largest coordinate (a sliver
+// whose height is at rounding level, a segment so nearly parallel to the
+// plane that den is), K comes from the exact sides, in double precision. A
+// crossing with the plane at a vertex is formed as any other crossing, so
+// its last printed digit may differ from the vertex's.
 //
 // Planar work. The inside test and the edge crossings work in the coordinate
 // plane in which the triangle's projection is largest: the axis of the
@@ -725,16 +725,7 @@ int Kolvanta(Point A, Point B, Point C, Point Q, Point R, Point* T1, Point* T2) 
     const int s2 = odluke.Zapremina(MQ, MB, MC, MR);
     const int s3 = odluke.Zapremina(MQ, MC, MA, MR);
     const bool levo = s1 > 0 || s2 > 0 || s3 > 0, desno = s1 < 0 || s2 < 0 || s3 < 0;
-    if (levo && desno)
-        return 0;
-    // On the lines of two edges: the crossing is their common vertex, exactly.
-    if (s1 == 0 && s2 == 0)
-        *T1 = B;
-    else if (s2 == 0 && s3 == 0)
-        *T1 = C;
-    else if (s3 == 0 && s1 == 0)
-        *T1 = A;
-    return 1;
+    return levo && desno ? 0 : 1;
 }
 
 // --- Rotation transforms --------------------------------------------------------------

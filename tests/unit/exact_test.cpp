@@ -3,9 +3,9 @@
 // and Kolvanta on scenes whose answer only exact decisions give: slivers
 // reached through a link, points a hair off a plane at +-1000.
 #include "scene_guard.h"
+#include "scene_text.h"
 #include "seminarski.h"
 #include "tacno.h"
-#include "web/scene_text.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,8 @@
 // keys' tenths, 600 for the demonstration's steps, 100 to 1000000 for typed
 // decimals) of A, B, C, Q and R. The same seed gives the same scenes on every platform: the
 // differential test checks them against CGAL's exact kernel, and
-// tests/web/scenes.cpp writes them out for the browser build's answers.
+// tests/answers/scenes.cpp writes them out for the browser and Windows
+// builds' answers.
 //
 // Random scenes would almost never be hard ones, so the generator builds them:
 // each triangle is A, A + m u, A + m v for integer vectors u, v, and the points

@@ -1,8 +1,9 @@
 """The geometry in WebAssembly: the answers to the differential scenes.
 
-The 140 000 scenes of the differential test (its own generator and seeds,
-written by the desktop program web-scenes) are answered by the desktop build
-(web-answers) and by the WebAssembly build under Node (build-web/answers.js):
+The 260 000 scenes of the differential test (its own generator and seeds,
+written by the desktop program differential-scenes) are answered by the
+desktop build (differential-answers) and by the WebAssembly build under Node
+(build-web/answers.js):
 the result code, and both points, as the bits of each double and as the
 report prints them. The two outputs must be identical, byte for byte, and
 every kind of answer must occur among them.
@@ -37,7 +38,7 @@ def main(args):
     count = len(scenes) - 1
     print(f"{count} scenes; results 0/1/2: "
           + "/".join(str(sum(1 for a in desktop if a.startswith(c))) for c in (b"0", b"1", b"2")))
-    h.check(count >= 140000 and len(desktop) == count + 1,
+    h.check(count >= 260000 and len(desktop) == count + 1,
             f"{count} scenes, {len(desktop) - 1} desktop answers")
     for number, (a, b) in enumerate(zip(desktop, wasm)):
         h.check(a == b, f"scene {number} ({scenes[number].decode()}): the desktop answers\n  "

@@ -152,7 +152,7 @@ def check_answers(wine, args):
     linux, windows = linux.split(b"\n")[:-1], windows.replace(b"\r\n", b"\n").split(b"\n")[:-1]
     counts = (sum(1 for a in linux if a.startswith(c + b" ")) for c in (b"0", b"1", b"2"))
     print(f"{len(scenes)} scenes; results 0/1/2: " + "/".join(str(n) for n in counts))
-    h.check(len(scenes) >= 140000 and len(linux) == len(scenes),
+    h.check(len(scenes) >= 260000 and len(linux) == len(scenes),
             f"{len(scenes)} scenes, {len(linux)} Linux answers")
     for number, (a, b) in enumerate(zip(linux, windows)):
         h.check(a == b, f"scene {number} ({scenes[number].decode()}): the Linux build answers\n  "

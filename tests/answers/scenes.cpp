@@ -1,6 +1,6 @@
 // scenes.cpp: writes the scenes of the differential test to standard output,
-// one a line, for the comparison of the browser build's answers with the
-// desktop's (test_answers.py).
+// one a line, for the comparisons of the browser build's and the Windows
+// build's answers with the desktop's (answers.cpp).
 //
 // The scenes are the differential test's own: its generator and its runs,
 // from tests/differential/scenes.h. A line holds the fifteen coordinates n of

@@ -15,29 +15,51 @@ var stage = document.getElementById("stage");
 var endedBox = document.getElementById("ended");
 
 // The drawing buffer follows the picture's size on the screen, in device
-// pixels, so that it stays sharp; the page's style gives that size. After
-// the end the buffer stays, and so does the last picture.
+// pixels, so that it stays sharp; the page's style gives that size. Each
+// side is at most MAX_BUFFER device pixels (a wall screen's picture is drawn
+// at less, in the same proportions, and the browser enlarges it). After the
+// end the buffer stays, and so does the last picture.
+var MAX_BUFFER = 4096;  // device pixels, the most a side of the drawing buffer takes
 function resizeBuffer(entries) {
   if (ended) return;
   var entry = entries[0];
-  var width, height;
-  if (entry.devicePixelContentBoxSize) {
-    width = entry.devicePixelContentBoxSize[0].inlineSize;
-    height = entry.devicePixelContentBoxSize[0].blockSize;
-  } else {
-    var ratio = window.devicePixelRatio || 1;
-    width = Math.round(entry.contentRect.width * ratio);
-    height = Math.round(entry.contentRect.height * ratio);
+  var ratio = window.devicePixelRatio || 1;
+  var width = Math.round(entry.contentRect.width * ratio);
+  var height = Math.round(entry.contentRect.height * ratio);
+  // The browser's own count of the device pixels is exact (it lands on
+  // the pixels as the page is drawn) where it agrees with that to a pixel;
+  // DevTools' emulation of another density counts CSS pixels there.
+  var exact = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+  if (exact && Math.abs(exact.inlineSize - width) <= 1 && Math.abs(exact.blockSize - height) <= 1) {
+    width = exact.inlineSize;
+    height = exact.blockSize;
   }
   if (width < 1 || height < 1) return;
+  var over = Math.max(width, height) / MAX_BUFFER;
+  if (over > 1) {
+    width = Math.max(1, Math.floor(width / over));
+    height = Math.max(1, Math.floor(height / over));
+  }
   if (canvas.width !== width) canvas.width = width;
   if (canvas.height !== height) canvas.height = height;
+}
+
+// A change of the device pixels per CSS pixel (a zoom, another screen)
+// sizes the buffer again, even where the picture's CSS size stays (the
+// observer may not hear of it): looked at once a frame.
+var pixelRatio = window.devicePixelRatio || 1;  // device pixels per CSS pixel, last seen
+function followPixelRatio() {
+  var now = window.devicePixelRatio || 1;
+  if (now === pixelRatio) return;
+  pixelRatio = now;
+  resizeBuffer([{contentRect: canvas.getBoundingClientRect()}]);
 }
 
 // The end of a frame: the scene as it stands is the program's, read now;
 // the lines the frame printed are its message.
 function frameDone() {
   frame++;
+  followPixelRatio();
   showSelected();
   scene = readScene();
   showScene();
@@ -106,7 +128,12 @@ Object.defineProperty(window, "Kolvanta", {
   writable: false, configurable: false, enumerable: true,
 });
 
-new ResizeObserver(resizeBuffer).observe(canvas);
+// Observed in device pixels where the browser can, so that the observer
+// hears of a change in them too, not only of the CSS size.
+if (window.ResizeObserverEntry && "devicePixelContentBoxSize" in ResizeObserverEntry.prototype)
+  new ResizeObserver(resizeBuffer).observe(canvas, {box: "device-pixel-content-box"});
+else
+  new ResizeObserver(resizeBuffer).observe(canvas);
 document.getElementById("again").addEventListener("click", start);
 chooseLanguage();
 start();

@@ -55,7 +55,9 @@ mergeInto(LibraryManager.library, {
       return true;
     },
 
-    // Compiles the shader pair: clip coordinates and a colour per vertex.
+    // Compiles and links the shader pair: clip coordinates and a colour per
+    // vertex. Whether it linked is asked later (linked), in a task of its
+    // own, so that the driver can compile meanwhile.
     program: function(gl) {
       var vs = 'attribute vec4 position; attribute vec4 colour; varying vec4 v;' +
                'void main() { gl_Position = position; v = colour; }';
@@ -71,14 +73,95 @@ mergeInto(LibraryManager.library, {
       gl.bindAttribLocation(p, 0, 'position');
       gl.bindAttribLocation(p, 1, 'colour');
       gl.linkProgram(p);
-      if (!gl.getProgramParameter(p, gl.LINK_STATUS)) return null;
-      gl.useProgram(p);
       return p;
+    },
+
+    // Calls done(whether the program linked) once the link has ended: at
+    // once where the browser cannot tell (asking waits for the link), else
+    // (KHR_parallel_shader_compile) after the tasks in which it goes on.
+    linked: function(gl, p, done) {
+      var parallel = gl.getExtension('KHR_parallel_shader_compile');
+      if (parallel && !gl.getProgramParameter(p, parallel.COMPLETION_STATUS_KHR)) {
+        setTimeout(function() { KolvantaWeb.linked(gl, p, done); }, 4);
+        return;
+      }
+      done(!!gl.getProgramParameter(p, gl.LINK_STATUS));
+    },
+
+    // f in a task of its own, after the browser's pending work.
+    later: function(f) {
+      setTimeout(f, 0);
+    },
+
+    // Goes on with the program, that waits (Asyncify) in a call of this
+    // library, giving it `value`; an exit of the program on its way on ends
+    // here quietly and tells the page.
+    resume: function(wakeUp, value) {
+      try {
+        wakeUp(value);
+      } catch (e) {
+        if (!(e instanceof ExitStatus)) throw e;
+        if (Module['onExit']) Module['onExit'](e.status);
+      }
     },
 
     listen: function(target, type, handler) {
       target.addEventListener(type, handler);
       KolvantaWeb.listeners.push([target, type, handler]);
+    },
+
+    // The rest of the opening, once the shaders have linked: the vertex
+    // buffer, the viewport, the canvas's width on the page, the page told
+    // (Module.onOpen), and the input.
+    open: function(gl, canvas, width, height) {
+      var K = KolvantaWeb;
+      K.gl = gl;
+      K.buffer = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, K.buffer);
+      gl.enableVertexAttribArray(0);
+      gl.enableVertexAttribArray(1);
+      gl.viewport(0, 0, canvas.width, canvas.height);
+      // The canvas's width on the page, for the lines' width (browser_buffer_size).
+      K.cssWidth = canvas.getBoundingClientRect().width;
+      K.observer = new ResizeObserver(function(entries) {
+        K.cssWidth = entries[0].contentRect.width;
+      });
+      K.observer.observe(canvas);
+      if (Module['onOpen']) Module['onOpen'](width, height);
+
+      // Keys, while the picture has the focus. Keys with Ctrl, Alt or Meta
+      // are the browser's (its shortcuts); the others are the program's and
+      // neither scroll the page nor do anything else.
+      var key = function(press) {
+        return function(e) {
+          if (e.ctrlKey || e.altKey || e.metaKey) return;
+          e.preventDefault();
+          if (press) K.held[e.code] = true; else delete K.held[e.code];
+          K.queue.push({type: K.event.KEY, action: press ? 1 : 0, repeat: e.repeat ? 1 : 0,
+                        code: e.code});
+        };
+      };
+      K.listen(canvas, 'keydown', key(true));
+      K.listen(canvas, 'keyup', key(false));
+      // The browser sends no release for a key let go elsewhere.
+      K.listen(canvas, 'blur', function() {
+        Object.keys(K.held).forEach(function(code) {
+          K.queue.push({type: K.event.KEY, action: 0, repeat: 0, code: code});
+        });
+        K.held = {};
+      });
+      var pointer = function(type) {
+        return function(e) {
+          var r = canvas.getBoundingClientRect();
+          K.queue.push({type: type, button: e.button, action: e.type === 'pointerdown' ? 1 : 0,
+                        x: e.clientX - r.left, y: e.clientY - r.top,
+                        width: r.width, height: r.height});
+        };
+      };
+      K.listen(canvas, 'pointermove', pointer(K.event.MOVE));
+      K.listen(canvas, 'pointerdown', pointer(K.event.BUTTON));
+      K.listen(canvas, 'pointerup', pointer(K.event.BUTTON));
+      K.listen(canvas, 'contextmenu', function(e) { e.preventDefault(); });
     },
 
     // Lines `count` vertices at `vertices` (two a line) as triangles, two a
@@ -127,66 +210,52 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // Opens the window: 1, or 0 where there is no canvas or no WebGL, or the
+  // window layer's layout is not this one's. The main thread's work is cut
+  // into tasks of their own, so that a tap or a key waits for none for
+  // long: the WebGL context (the longest, tens of ms on a CPU renderer); the
+  // shaders' compile; their link's check, the rest, and the program's first
+  // frame, as it goes on (through Asyncify).
   browser_open__deps: ['$KolvantaWeb'],
   browser_open: function(width, height, samples, depth, stencil, layout, count) {
-    var K = KolvantaWeb;
-    var canvas = Module['canvas'];
-    if (!canvas || !K.layoutFits(layout, count)) return 0;
-    var gl = canvas.getContext('webgl', {
-      alpha: false, depth: depth > 0, stencil: stencil > 0, antialias: samples > 0,
-      premultipliedAlpha: true, preserveDrawingBuffer: false
-    });
-    if (!gl) return 0;
-    K.shaders = K.program(gl);
-    if (!K.shaders) return 0;
-    K.gl = gl;
-    K.buffer = gl.createBuffer();
-    gl.bindBuffer(gl.ARRAY_BUFFER, K.buffer);
-    gl.enableVertexAttribArray(0);
-    gl.enableVertexAttribArray(1);
-    gl.viewport(0, 0, canvas.width, canvas.height);
-    // The canvas's width on the page, for the lines' width (browser_buffer_size).
-    K.cssWidth = canvas.getBoundingClientRect().width;
-    K.observer = new ResizeObserver(function(entries) {
-      K.cssWidth = entries[0].contentRect.width;
-    });
-    K.observer.observe(canvas);
-    if (Module['onOpen']) Module['onOpen'](width, height);
-
-    // Keys, while the picture has the focus. Keys with Ctrl, Alt or Meta
-    // are the browser's (its shortcuts); the others are the program's and
-    // neither scroll the page nor do anything else.
-    var key = function(press) {
-      return function(e) {
-        if (e.ctrlKey || e.altKey || e.metaKey) return;
-        e.preventDefault();
-        if (press) K.held[e.code] = true; else delete K.held[e.code];
-        K.queue.push({type: K.event.KEY, action: press ? 1 : 0, repeat: e.repeat ? 1 : 0,
-                      code: e.code});
+    return Asyncify.handleSleep(function(wakeUp) {
+      var K = KolvantaWeb;
+      var canvas = Module['canvas'];
+      var gl = null, shaders = null;
+      var give = function(opened) {
+        K.later(function() { K.resume(wakeUp, opened); });
       };
-    };
-    K.listen(canvas, 'keydown', key(true));
-    K.listen(canvas, 'keyup', key(false));
-    // The browser sends no release for a key let go elsewhere.
-    K.listen(canvas, 'blur', function() {
-      Object.keys(K.held).forEach(function(code) {
-        K.queue.push({type: K.event.KEY, action: 0, repeat: 0, code: code});
+      if (!canvas || !K.layoutFits(layout, count)) {
+        give(0);
+        return;
+      }
+      K.later(function() {
+        gl = canvas.getContext('webgl', {
+          alpha: false, depth: depth > 0, stencil: stencil > 0, antialias: samples > 0,
+          premultipliedAlpha: true, preserveDrawingBuffer: false
+        });
+        if (!gl) {
+          give(0);
+          return;
+        }
+        K.later(function() {
+          shaders = K.program(gl);
+          K.later(function() {
+            K.linked(gl, shaders, function(ok) {
+              if (!ok) {
+                gl.deleteProgram(shaders);
+                give(0);
+                return;
+              }
+              gl.useProgram(shaders);
+              K.shaders = shaders;
+              K.open(gl, canvas, width, height);
+              K.resume(wakeUp, 1);
+            });
+          });
+        });
       });
-      K.held = {};
     });
-    var pointer = function(type) {
-      return function(e) {
-        var r = canvas.getBoundingClientRect();
-        K.queue.push({type: type, button: e.button, action: e.type === 'pointerdown' ? 1 : 0,
-                      x: e.clientX - r.left, y: e.clientY - r.top,
-                      width: r.width, height: r.height});
-      };
-    };
-    K.listen(canvas, 'pointermove', pointer(K.event.MOVE));
-    K.listen(canvas, 'pointerdown', pointer(K.event.BUTTON));
-    K.listen(canvas, 'pointerup', pointer(K.event.BUTTON));
-    K.listen(canvas, 'contextmenu', function(e) { e.preventDefault(); });
-    return 1;
   },
 
   browser_close__deps: ['$KolvantaWeb'],

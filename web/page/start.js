@@ -59,6 +59,7 @@ function followPixelRatio() {
 // the lines the frame printed are its message.
 function frameDone() {
   frame++;
+  if (frame === 1) performance.mark("kolvanta-first-frame");
   followPixelRatio();
   showSelected();
   scene = readScene();
@@ -99,18 +100,22 @@ function start() {
     },
     onFrame: frameDone,
     onClose: keepLast,
+    // The end of the run; before its window opened, the program found no
+    // picture to draw in.
     onExit: function() {
+      if (!opened) {
+        failed();
+        return;
+      }
       letGo();
       ended = true;
       endedBox.hidden = false;
     },
   };
   program = run;
-  KolvantaProgram(run).then(function() {
-    // main has run up to its first frame, or ended because it found no
-    // picture to draw in.
-    if (!opened) failed();
-  }, function(error) {
+  // main starts once the program is loaded; it opens its window in tasks
+  // of their own, and runs on from there.
+  KolvantaProgram(run).then(function() {}, function(error) {
     failed();
     console.error(error);
   });

@@ -265,9 +265,9 @@ void glfwOpenWindowHint(int target, int hint) {
 
 // The colour depth is the browser's and the canvas is opaque; depth and
 // stencil buffers are there when asked for. The opening takes a few of the
-// browser's tasks (kolvanta_web.js), through Asyncify, as the swap's wait. The mode is ignored: the page
-// offers full screen with a button, since a page may take the screen only
-// when the person asks.
+// browser's tasks (kolvanta_web.js), through Asyncify, as the swap's wait.
+// The mode is ignored: the page offers full screen with a button, since a
+// page may take the screen only when the person asks.
 int glfwOpenWindow(int width, int height, int, int, int, int, int depthbits, int stencilbits, int) {
     if (layer.open || !browser_open(width, height, layer.fsaaSamples, depthbits, stencilbits,
                                     Layout, sizeof Layout / sizeof Layout[0]))

@@ -5,6 +5,8 @@ first: it builds the page and installs Chromium and npm).
 
     bench/lighthouse.py               # both presets, three runs each, about 2 minutes
     bench/lighthouse.py --runs 5 --preset mobile
+    bench/lighthouse.py --page before.html --page build-web/kolvanta.html
+                                      # pages side by side, in turn within each run
 
 Lighthouse comes from npm at the version that bench/lighthouse/package-lock.json
 pins, installed with `npm ci` into build-web/lighthouse/; it runs Debian's
@@ -149,41 +151,56 @@ def main():
     parser.add_argument("--build-dir", default=os.path.join(REPO, "build-web"))
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--preset", choices=("desktop", "mobile", "both"), default="both")
+    parser.add_argument("--page", action="append",
+                        help="a page to audit in place of the build's (repeat it to compare "
+                             "pages: each run takes them in turn)")
     args = parser.parse_args()
-    page = os.path.join(args.build_dir, "kolvanta.html")
-    if not os.path.exists(page):
-        sys.exit(f"no {page}: run scripts/web.sh --tests first")
+    pages = args.page or [os.path.join(args.build_dir, "kolvanta.html")]
+    for page in pages:
+        if not os.path.exists(page):
+            sys.exit(f"no {page}: run scripts/web.sh --tests first")
     lighthouse = install(os.path.join(args.build_dir, "lighthouse"))
-    server = serve(args.build_dir)
-    url = f"http://127.0.0.1:{server.server_address[1]}/kolvanta.html"
     presets = ("desktop", "mobile") if args.preset == "both" else (args.preset,)
-    results = {p: [] for p in presets}
+    names = [os.path.basename(p) if len(pages) == 1 else f"{n + 1}: {os.path.basename(p)}"
+             for n, p in enumerate(pages)]
+    results = {(n, p): [] for n in names for p in presets}
     with tempfile.TemporaryDirectory() as folder:
-        for n in range(args.runs):
-            for preset in presets:  # the presets in turn, so that both see the same load
-                result = run_once(lighthouse, url, preset, folder)
-                results[preset].append(result)
-                log(preset, n + 1, json.dumps({k: v for k, v in result.items() if k != "long"}))
-    server.shutdown()
+        site = os.path.join(folder, "site")
+        os.mkdir(site)
+        for n, page in enumerate(pages):  # each under a name of its own, one server for all
+            shutil.copyfile(page, os.path.join(site, f"page-{n + 1}.html"))
+        server = serve(site)
+        port = server.server_address[1]
+        for run in range(args.runs):
+            # The pages and the presets in turn, so that all see the same load.
+            for preset in presets:
+                for n, name in enumerate(names):
+                    url = f"http://127.0.0.1:{port}/page-{n + 1}.html"
+                    result = run_once(lighthouse, url, preset, folder)
+                    results[(name, preset)].append(result)
+                    log(name, preset, run + 1,
+                        json.dumps({k: v for k, v in result.items() if k != "long"}))
+        server.shutdown()
 
-    print("| preset | run | performance | accessibility | best practices | SEO "
+    print("| page | preset | run | performance | accessibility | best practices | SEO "
           "| blocking (ms) | largest paint (ms) | first paint (ms) | first frame (ms) "
           "| longest task after it (ms) |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|")
-    for preset in presets:
-        for n, r in enumerate(results[preset]):
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|")
+    for (name, preset), runs in results.items():
+        for n, r in enumerate(runs):
             s = r["scores"]
-            print(f"| {preset} | {n + 1} | {s['performance']} | {s['accessibility']} "
+            print(f"| {name} | {preset} | {n + 1} | {s['performance']} | {s['accessibility']} "
                   f"| {s['best-practices']} | {s['seo']} | {fmt(r['tbt'])} | {fmt(r['lcp'])} "
                   f"| {fmt(r['fcp'])} | {fmt(r['first_frame'])} | {fmt(r['longest_after'])} |")
-        perf = [r["scores"]["performance"] for r in results[preset]]
-        tbt = [r["tbt"] for r in results[preset]]
-        print(f"| {preset} | median | {statistics.median(perf)} | | | "
+        perf = [r["scores"]["performance"] for r in runs]
+        tbt = [r["tbt"] for r in runs]
+        print(f"| {name} | {preset} | median | {statistics.median(perf)} | | | "
               f"| {fmt(statistics.median(tbt))} | | | | |")
-    for preset in presets:
-        last = results[preset][-1]
-        print(f"\n{preset}, last run: audits not passed: {', '.join(last['failed']) or 'none'}")
-        print(f"{preset}, last run: main-thread tasks over {LONG} ms, as traced:")
+    for (name, preset), runs in results.items():
+        last = runs[-1]
+        print(f"\n{name}, {preset}, last run: audits not passed: "
+              f"{', '.join(last['failed']) or 'none'}")
+        print(f"{name}, {preset}, last run: main-thread tasks over {LONG} ms, as traced:")
         for start, duration, kinds in last["long"]:
             what = ", ".join(f"{k} {d:.0f}" for k, d in kinds)
             print(f"  at {start:6.0f} ms: {duration:5.0f} ms  ({what})")

@@ -4,6 +4,9 @@ scripts/web.sh --tests has installed Chromium and its driver).
 
     bench/web_bench.py                    # about 10 minutes
     bench/web_bench.py --rounds 5 --seconds 8
+    bench/web_bench.py --only rest        # only the page at rest, against the empty loop
+    bench/web_bench.py --only laptop      # only the frame rate on a 1366x768 laptop at 1x
+                                          # and at 2x, the page and the clearing page
 
 Prints Markdown tables (bench/README.md holds a copy) and every single run
 on standard error:
@@ -77,6 +80,9 @@ def clearing_page(folder):
 # tests' (the picture about 1130x850 device pixels) and the demonstration
 # test's small one (about 250x185).
 SIZES = {"large": ((1200, 1000), 1.5), "small": ((480, 400), 1)}
+# The school laptop's 1366x768 at one and at two device pixels per CSS
+# pixel (--only laptop): the picture drawn at twice the pixels each way.
+LAPTOP = {"laptop at 1x": ((1366, 768), 1), "laptop at 2x": ((1366, 768), 2)}
 
 
 # Times every animation-frame callback: the program's frame runs whole
@@ -120,7 +126,7 @@ def frame_rate(page, size, seconds, unpaced, folder):
     """Frames a second, and the renderer's main-thread time a frame (ms): in
     animation-frame callbacks (the program's frame), in all scripts and in
     all its tasks."""
-    window, scale = SIZES[size]
+    window, scale = SIZES[size] if size in SIZES else LAPTOP[size]
     with b.Page(None, folder, page=page, window=window, scale=scale, unpaced=unpaced) as p:
         p.cdp("Page.addScriptToEvaluateOnNewDocument", source=FRAME_TIMER)
         p.driver.get("file://" + p.path)
@@ -223,15 +229,88 @@ def spread(values, digits):
             f"({min(values):.{digits}f}-{max(values):.{digits}f})")
 
 
+def rest_rounds(args, folder):
+    """The page and the empty animation-frame loop at rest, in turn."""
+    empty = os.path.join(folder, "empty.html")
+    with open(empty, "w") as f:
+        f.write(EMPTY_LOOP)
+    rest = {}
+    for r in range(args.rounds):
+        order = [("kolvanta", args.page), ("empty", empty)]
+        for name, page in order if r % 2 == 0 else order[::-1]:
+            result = at_rest(page, 2 * args.seconds, folder, name == "kolvanta")
+            rest.setdefault(name, []).append(result)
+            log(f"round {r + 1} at rest {name}: {result[0]:.1f} WebGL calls/s, main thread "
+                f"{result[1]:.1f} ms/s (scripts {result[2]:.1f} ms/s)")
+    return rest
+
+
+def print_rest(args, rest):
+    print(f"| At rest, large window, {args.rounds} x {2 * args.seconds:g} s | WebGL calls a second | "
+          "main thread a second: all tasks | scripts |")
+    print("|---|---|---|---|")
+    for name, label in (("kolvanta", "kolvanta.html"), ("empty", "empty animation-frame loop")):
+        results = rest[name]
+        print(f"| {label} | {spread([r[0] for r in results], 1)} | "
+              f"{spread([r[1] for r in results], 1)} ms | {spread([r[2] for r in results], 1)} ms |")
+    ratios = [a[1] / e[1] for a, e in zip(rest["kolvanta"], rest["empty"])]
+    print(f"\nMain thread at rest, the page over the empty loop, within a round: "
+          f"{spread(ratios, 2)}.")
+
+
+def rest_only(args, folder):
+    load = os.getloadavg()[0]
+    rest = rest_rounds(args, folder)
+    print(f"- load average (1 min) at the start and the end: {load:.1f}, "
+          f"{os.getloadavg()[0]:.1f}\n")
+    print_rest(args, rest)
+
+
+def laptop(args, folder):
+    """The frame rate, the demonstration running, on the laptop's screen at
+    1x and at 2x in turn, at the display's pace and unpaced: the page's, and
+    the clearing page's (what the browser's own compositing allows)."""
+    load = os.getloadavg()[0]
+    pages = [("kolvanta.html", args.page), ("clearing page", clearing_page(folder))]
+    rates = {}
+    for unpaced in (False, True):
+        for r in range(args.rounds):
+            runs = [(name, page, size) for name, page in pages for size in LAPTOP]
+            for name, page, size in runs if r % 2 == 0 else runs[::-1]:
+                result = frame_rate(page, size, args.seconds, unpaced, folder)
+                rates.setdefault((unpaced, name, size), []).append(result[0])
+                log(f"round {r + 1} {name} {size} {'unpaced' if unpaced else 'paced'}: "
+                    f"{result[0]:.1f} fps, frame callback {result[1]:.2f} ms")
+    print(f"- load average (1 min) at the start and the end: {load:.1f}, "
+          f"{os.getloadavg()[0]:.1f}\n")
+    print("| Laptop, 1366x768 | Pace | frames/s at 1x | frames/s at 2x | 2x over 1x |")
+    print("|---|---|---|---|---|")
+    for name, _ in pages:
+        for unpaced in (False, True):
+            one = rates[(unpaced, name, "laptop at 1x")]
+            two = rates[(unpaced, name, "laptop at 2x")]
+            print(f"| {name} | {'unpaced' if unpaced else 'display (60 Hz)'} "
+                  f"| {spread(one, 1)} | {spread(two, 1)} "
+                  f"| {spread([t / o for o, t in zip(one, two)], 2)} |")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=5)
     parser.add_argument("--page", default=os.path.join(REPO, "build-web", "kolvanta.html"))
+    parser.add_argument("--only", choices=("laptop", "rest"),
+                        help="only the laptop's frame rate at 1x and 2x, or only the page at rest")
     args = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="kolvanta-web-bench-")
     clearing = clearing_page(folder)
     load = os.getloadavg()[0]
+    if args.only == "laptop":
+        laptop(args, folder)
+        return
+    if args.only == "rest":
+        rest_only(args, folder)
+        return
 
     rates = {}
     for size in SIZES:
@@ -245,17 +324,7 @@ def main():
                         f"{result[0]:.1f} fps, main thread a frame: frame callback "
                         f"{result[1]:.2f} ms (WebGL calls {result[4]:.2f} ms), scripts "
                         f"{result[2]:.2f} ms, tasks {result[3]:.2f} ms")
-    empty = os.path.join(folder, "empty.html")
-    with open(empty, "w") as f:
-        f.write(EMPTY_LOOP)
-    rest = {}
-    for r in range(args.rounds):
-        order = [("kolvanta", args.page), ("empty", empty)]
-        for name, page in order if r % 2 == 0 else order[::-1]:
-            result = at_rest(page, 2 * args.seconds, folder, name == "kolvanta")
-            rest.setdefault(name, []).append(result)
-            log(f"round {r + 1} at rest {name}: {result[0]:.1f} WebGL calls/s, main thread "
-                f"{result[1]:.1f} ms/s (scripts {result[2]:.1f} ms/s)")
+    rest = rest_rounds(args, folder)
     firsts = first_frame(args.page, 5, folder)
     log("first frame (ms):", ", ".join(f"{t:.0f}" for t in firsts))
     work = frame_work(folder)
@@ -284,13 +353,7 @@ def main():
                   f"{spread(fps[0], 1)} | {spread(fps[1], 1)} | {spread(ratios, 2)} | "
                   f"{ms(ours)}; {ms(theirs)} |")
     print()
-    print(f"| At rest, large window, {args.rounds} x {2 * args.seconds:g} s | WebGL calls a second | "
-          "main thread a second: all tasks | scripts |")
-    print("|---|---|---|---|")
-    for name, label in (("kolvanta", "kolvanta.html"), ("empty", "empty animation-frame loop")):
-        results = rest[name]
-        print(f"| {label} | {spread([r[0] for r in results], 1)} | "
-              f"{spread([r[1] for r in results], 1)} ms | {spread([r[2] for r in results], 1)} ms |")
+    print_rest(args, rest)
     print()
     print(f"First frame, from the start of the page's loading: {spread(firsts, 0)} ms.")
     print()

@@ -2,9 +2,10 @@
 # STYLE in place of the line /*KOLVANTA_STYLE*/, the program's JavaScript
 # PROGRAM (which holds the WebAssembly) in place of /*KOLVANTA_PROGRAM*/,
 # the page's parts (PARTS, file names joined by ",", in their order) one
-# after the other in place of /*KOLVANTA_PARTS*/, and the words' noScript
-# of both languages (from WORDS, the table among the parts) in place of
-# /*KOLVANTA_NOSCRIPT*/; written to OUTPUT.
+# after the other in place of /*KOLVANTA_PARTS*/, the words' noScript of
+# both languages (from WORDS, the table among the parts) in place of
+# /*KOLVANTA_NOSCRIPT*/, and their English description in place of
+# /*KOLVANTA_DESCRIPTION*/ (the page's first language); written to OUTPUT.
 #   cmake -DPAGE=... -DSTYLE=... -DPROGRAM=... -DPARTS=a.js,b.js -DWORDS=... -DOUTPUT=...
 #         -P inline.cmake
 file(READ "${PAGE}" page)
@@ -34,20 +35,24 @@ function(read_script path out)
 endfunction()
 
 file(READ "${WORDS}" words)
-string(REGEX MATCHALL "\n *noScript: \"[^\"]*\"" found "${words}")
-list(LENGTH found languages)
-if(NOT languages EQUAL 2)
-  message(FATAL_ERROR "${WORDS} should have noScript once in each of its two languages")
-endif()
-set(noscript "")
-foreach(line ${found})
-  string(REGEX REPLACE ".*\"([^\"]*)\"" "\\1" said "${line}")
-  if(noscript)
-    string(APPEND noscript " · ")
+# The words of `key` in the two languages of WORDS, English first, into `out`.
+function(words_of key out)
+  string(REGEX MATCHALL "\n *${key}: \"[^\"]*\"" found "${words}")
+  list(LENGTH found languages)
+  if(NOT languages EQUAL 2)
+    message(FATAL_ERROR "${WORDS} should have ${key} once in each of its two languages")
   endif()
-  string(APPEND noscript "${said}")
-endforeach()
-
+  set(said "")
+  foreach(line ${found})
+    string(REGEX REPLACE ".*\"([^\"]*)\"" "\\1" one "${line}")
+    list(APPEND said "${one}")
+  endforeach()
+  set(${out} "${said}" PARENT_SCOPE)
+endfunction()
+words_of(noScript noscript)
+list(JOIN noscript " · " noscript)
+words_of(description description)
+list(GET description 0 description)
 file(READ "${STYLE}" style)
 string(REPLACE "," ";" parts "${PARTS}")
 set(scripts "")
@@ -60,6 +65,7 @@ read_script("${PROGRAM}" program)
 # The program last: its text may hold what looks like a marker.
 fill("/*KOLVANTA_STYLE*/" "${style}")
 fill("/*KOLVANTA_NOSCRIPT*/" "${noscript}")
+fill("/*KOLVANTA_DESCRIPTION*/" "${description}")
 fill("/*KOLVANTA_PARTS*/" "${scripts}")
 fill("/*KOLVANTA_PROGRAM*/" "${program}")
 file(WRITE "${OUTPUT}" "${page}")

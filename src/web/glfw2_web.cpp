@@ -22,6 +22,9 @@
 //  - Every click on the picture reaches the program, the first one too (it
 //    also gives the picture the keyboard focus).
 //  - Key repeats are the browser's (KeyboardEvent.repeat).
+//  - Lines are one CSS pixel wide, as many device pixels as the page's
+//    drawing buffer has for each CSS pixel (kolvanta_web.js), so they look
+//    the same on every screen.
 //  - The window's title is not shown (glfwSetWindowTitle).
 #include "glfw2.h"
 #include "glfw2_web.h"
@@ -41,7 +44,7 @@ int browser_open(int width, int height, int samples, int depth, int stencil, con
 void browser_close();
 void browser_cursor_hidden(int hidden);
 int browser_next_event(int* ints, double* doubles, char* code, int size);
-void browser_buffer_size(int* width, int* height);
+void browser_buffer_size(int* width, int* height, int* lineWidth);
 void browser_wait_frame();
 }
 
@@ -110,6 +113,7 @@ struct Layer {
     int cursorY = 0;        // position the program sees, its pixels from the top
     int bufferWidth = 0;    // the canvas's drawing buffer, device pixels
     int bufferHeight = 0;   // the canvas's drawing buffer, device pixels
+    int lineWidth = 0;      // width of the lines last drawn, 64ths of a device pixel
 
     KeyState keys[512] = {}; // by version-2 key code, all Up
 
@@ -123,8 +127,8 @@ Layer layer;
 // The picture fills the whole drawing buffer: the page keeps the canvas in
 // the picture's proportions.
 void ApplyViewport() {
-    int width, height;
-    browser_buffer_size(&width, &height);
+    int width, height, lineWidth;
+    browser_buffer_size(&width, &height, &lineWidth);
     if (width == layer.bufferWidth && height == layer.bufferHeight)
         return;
     layer.bufferWidth = width;
@@ -260,9 +264,10 @@ void glfwOpenWindowHint(int target, int hint) {
 }
 
 // The colour depth is the browser's and the canvas is opaque; depth and
-// stencil buffers are there when asked for. The mode is ignored: the page
-// offers full screen with a button, since a page may take the screen only
-// when the person asks.
+// stencil buffers are there when asked for. The opening takes a few of the
+// browser's tasks (kolvanta_web.js), through Asyncify, as the swap's wait.
+// The mode is ignored: the page offers full screen with a button, since a
+// page may take the screen only when the person asks.
 int glfwOpenWindow(int width, int height, int, int, int, int, int depthbits, int stencilbits, int) {
     if (layer.open || !browser_open(width, height, layer.fsaaSamples, depthbits, stencilbits,
                                     Layout, sizeof Layout / sizeof Layout[0]))
@@ -288,9 +293,13 @@ void glfwSwapBuffers() {
     if (!layer.open)
         return;
     gl1web::Flush();
-    int width, height;
-    browser_buffer_size(&width, &height);
-    gl1web::EndFrame(width, height); // nothing is drawn for a picture that stands still
+    int width, height, lineWidth;
+    browser_buffer_size(&width, &height, &lineWidth);
+    // Nothing is drawn for a picture that stands still, unless its lines
+    // are to be drawn at another width (a zoom that keeps the buffer's size).
+    if (!gl1web::EndFrame(width, height) && lineWidth != layer.lineWidth)
+        gl1web::DrawAgain();
+    layer.lineWidth = lineWidth;
     std::fflush(stdout);
     browser_wait_frame();
     PollEvents();

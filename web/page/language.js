@@ -48,6 +48,9 @@ function showLanguage() {
   document.querySelectorAll("[data-title]").forEach(function(e) {
     e.title = t(e.getAttribute("data-title"));
   });
+  document.querySelectorAll("[data-content]").forEach(function(e) {
+    e.setAttribute("content", t(e.getAttribute("data-content")));
+  });
   document.querySelectorAll("[data-label]").forEach(function(e) {
     e.setAttribute("aria-label", t(e.getAttribute("data-label")));
   });

@@ -15,29 +15,52 @@ var stage = document.getElementById("stage");
 var endedBox = document.getElementById("ended");
 
 // The drawing buffer follows the picture's size on the screen, in device
-// pixels, so that it stays sharp; the page's style gives that size. After
-// the end the buffer stays, and so does the last picture.
+// pixels, so that it stays sharp; the page's style gives that size. Each
+// side is at most MAX_BUFFER device pixels (a wall screen's picture is drawn
+// at less, in the same proportions, and the browser enlarges it). After the
+// end the buffer stays, and so does the last picture.
+var MAX_BUFFER = 4096;  // device pixels, the most a side of the drawing buffer takes
 function resizeBuffer(entries) {
   if (ended) return;
   var entry = entries[0];
-  var width, height;
-  if (entry.devicePixelContentBoxSize) {
-    width = entry.devicePixelContentBoxSize[0].inlineSize;
-    height = entry.devicePixelContentBoxSize[0].blockSize;
-  } else {
-    var ratio = window.devicePixelRatio || 1;
-    width = Math.round(entry.contentRect.width * ratio);
-    height = Math.round(entry.contentRect.height * ratio);
+  var ratio = window.devicePixelRatio || 1;
+  var width = Math.round(entry.contentRect.width * ratio);
+  var height = Math.round(entry.contentRect.height * ratio);
+  // The browser's own count of the device pixels is exact (it lands on
+  // the pixels as the page is drawn) where it agrees with that to a pixel;
+  // DevTools' emulation of another density counts CSS pixels there.
+  var exact = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+  if (exact && Math.abs(exact.inlineSize - width) <= 1 && Math.abs(exact.blockSize - height) <= 1) {
+    width = exact.inlineSize;
+    height = exact.blockSize;
   }
   if (width < 1 || height < 1) return;
+  var over = Math.max(width, height) / MAX_BUFFER;
+  if (over > 1) {
+    width = Math.max(1, Math.floor(width / over));
+    height = Math.max(1, Math.floor(height / over));
+  }
   if (canvas.width !== width) canvas.width = width;
   if (canvas.height !== height) canvas.height = height;
+}
+
+// A change of the device pixels per CSS pixel (a zoom, another screen)
+// sizes the buffer again, even where the picture's CSS size stays (the
+// observer may not hear of it): looked at once a frame.
+var pixelRatio = window.devicePixelRatio || 1;  // device pixels per CSS pixel, last seen
+function followPixelRatio() {
+  var now = window.devicePixelRatio || 1;
+  if (now === pixelRatio) return;
+  pixelRatio = now;
+  resizeBuffer([{contentRect: canvas.getBoundingClientRect()}]);
 }
 
 // The end of a frame: the scene as it stands is the program's, read now;
 // the lines the frame printed are its message.
 function frameDone() {
   frame++;
+  if (frame === 1) performance.mark("kolvanta-first-frame");
+  followPixelRatio();
   showSelected();
   scene = readScene();
   showScene();
@@ -77,18 +100,22 @@ function start() {
     },
     onFrame: frameDone,
     onClose: keepLast,
+    // The end of the run; before its window opened, the program found no
+    // picture to draw in.
     onExit: function() {
+      if (!opened) {
+        failed();
+        return;
+      }
       letGo();
       ended = true;
       endedBox.hidden = false;
     },
   };
   program = run;
-  KolvantaProgram(run).then(function() {
-    // main has run up to its first frame, or ended because it found no
-    // picture to draw in.
-    if (!opened) failed();
-  }, function(error) {
+  // main starts once the program is loaded; it opens its window in tasks
+  // of their own, and runs on from there.
+  KolvantaProgram(run).then(function() {}, function(error) {
     failed();
     console.error(error);
   });
@@ -106,7 +133,12 @@ Object.defineProperty(window, "Kolvanta", {
   writable: false, configurable: false, enumerable: true,
 });
 
-new ResizeObserver(resizeBuffer).observe(canvas);
+// Observed in device pixels where the browser can, so that the observer
+// hears of a change in them too, not only of the CSS size.
+if (window.ResizeObserverEntry && "devicePixelContentBoxSize" in ResizeObserverEntry.prototype)
+  new ResizeObserver(resizeBuffer).observe(canvas, {box: "device-pixel-content-box"});
+else
+  new ResizeObserver(resizeBuffer).observe(canvas);
 document.getElementById("again").addEventListener("click", start);
 chooseLanguage();
 start();

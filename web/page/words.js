@@ -9,13 +9,15 @@
 // point buttons' from "select", the faults of a link from "fault." with the
 // program's number of the fault (scene_text.h). "{0}" and "{1}" stand for
 // what is filled in. noScript goes into the page's <noscript> at the build,
-// in both languages. The program's own messages are never translated.
+// in both languages; description into its <meta name="description">
+// (data-content), English at the build and the page's language once it runs. The program's own messages are never translated.
 var WORDS = {
   en: {
     language: "Language · Jezik",
     english: "English",
     serbian: "Srpski",
     noScript: "Kolvanta needs JavaScript.",
+    description: "Kolvanta, a 3-D geometry lesson: move a triangle and a segment in space and see whether and where they meet. One page, offline, in English and Serbian.",
     intro: "Does the segment Q R meet the triangle A B C? Move the points and turn the picture.",
     fullscreen: "Full screen",
     leaveFullscreen: "Leave full screen",
@@ -100,6 +102,7 @@ var WORDS = {
     english: "English",
     serbian: "Srpski",
     noScript: "Kolvanti je potreban JavaScript.",
+    description: "Kolvanta, lekcija iz geometrije u prostoru: pomerajte trougao i duž u prostoru i vidite da li se i gde seku. Jedna stranica, bez interneta, na srpskom i engleskom.",
     intro: "Da li duž QR seče trougao ABC? Pomerajte tačke i okrećite sliku.",
     fullscreen: "Ceo ekran",
     leaveFullscreen: "Izađi iz celog ekrana",

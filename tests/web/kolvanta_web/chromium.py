@@ -100,9 +100,13 @@ def chromium_options(user_data_dir, window, scale, unpaced, extra=(), network=Fa
 class Page(Shown):
     """The page in a headless Chromium of its own, with the window and scale
     of the tests unless told otherwise; `page` names another page file (the
-    bench's clearing page); `extra` and `network` as in chromium_options."""
+    bench's clearing page); `extra` and `network` as in chromium_options.
+    Its logs are kept in the artifacts as console.txt and chromedriver.log,
+    those of the second page of a script as console-2.txt and
+    chromedriver-2.log, and so on: one each per page."""
 
     name = "chromium"
+    opened = 0  # pages opened by this process so far
 
     def __init__(self, build_dir, artifacts, page=None, window=WINDOW, scale=SCALE_FACTOR,
                  unpaced=False, extra=(), network=False):
@@ -122,8 +126,10 @@ class Page(Shown):
         shutil.copyfile(self.source, self.path)
         profile = os.path.join(self.folder, "profile")
         os.mkdir(profile)
+        Page.opened += 1
+        self.suffix = "" if Page.opened == 1 else f"-{Page.opened}"
         service = Service("/usr/bin/chromedriver",
-                          log_path=os.path.join(self.artifacts, "chromedriver.log"))
+                          log_path=os.path.join(self.artifacts, f"chromedriver{self.suffix}.log"))
         self.driver = webdriver.Chrome(service=service,
                                        options=chromium_options(profile, *self.options))
         self.driver.set_script_timeout(120)
@@ -134,7 +140,7 @@ class Page(Shown):
         try:
             if self.driver is not None:
                 self.console()  # keeps the log for the artifacts
-                with open(os.path.join(self.artifacts, "console.txt"), "w") as f:
+                with open(os.path.join(self.artifacts, f"console{self.suffix}.txt"), "w") as f:
                     f.writelines(f"{e['level']} {e['message']}\n" for e in self.logs)
                 self.driver.quit()
         finally:

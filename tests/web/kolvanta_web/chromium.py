@@ -169,21 +169,25 @@ class Page(Shown):
     def cdp(self, command, **params):
         return self.driver.execute_cdp_cmd(command, params)
 
-    def key_event(self, name, kind, repeat=False):
+    def key_event(self, name, kind, repeat=False, modifiers=0):
+        """One key event; `modifiers` as DevTools counts them: Alt 1, Ctrl 2,
+        Meta (Cmd) 4, Shift 8, added (a key with Alt, Ctrl or Meta types no
+        text)."""
         key, code, vk, text = KEYS[name]
         params = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": vk,
-                  "nativeVirtualKeyCode": vk, "autoRepeat": repeat}
-        if text and kind == "keyDown":
+                  "nativeVirtualKeyCode": vk, "autoRepeat": repeat, "modifiers": modifiers}
+        if text and kind == "keyDown" and not modifiers & 7:
             params["text"] = text
-        if kind == "keyDown" and not text:
+        if kind == "keyDown" and "text" not in params:
             params["type"] = "rawKeyDown"
         self.cdp("Input.dispatchKeyEvent", **params)
 
-    def key(self, name, count=1):
-        """Presses and releases a key `count` times."""
+    def key(self, name, count=1, modifiers=0):
+        """Presses and releases a key `count` times, with `modifiers` held
+        (key_event)."""
         for _ in range(count):
-            self.key_event(name, "keyDown")
-            self.key_event(name, "keyUp")
+            self.key_event(name, "keyDown", modifiers=modifiers)
+            self.key_event(name, "keyUp", modifiers=modifiers)
 
     def hold(self, name, repeats):
         """A key held down: its press, `repeats` repeats, then its release."""

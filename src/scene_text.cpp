@@ -74,13 +74,13 @@ Fault ReadPoint(const std::string& value, Point* point) {
     return Fault::None;
 }
 
-// Whole degrees, 0 to 360, in three digits at most.
+// Whole degrees, 0 to TurnLimit, in three digits at most.
 Fault ReadTurn(const std::string& value, int* turn) {
     std::size_t at = 0;
     if (!Digits(value, &at) || at != value.size() || value.size() > 3)
         return Fault::NotATurn;
     const int degrees = std::atoi(value.c_str());
-    if (degrees > 360)
+    if (degrees > TurnLimit)
         return Fault::NotATurn;
     *turn = degrees;
     return Fault::None;

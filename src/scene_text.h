@@ -22,11 +22,19 @@ constexpr char PointNames[PointCount + 1] = "ABCQR";
 // Coordinates may lie from -Reach to Reach, both included.
 constexpr double Reach = 1000;
 
+// Turns may lie from 0 to TurnLimit whole degrees, both included: every
+// angle the program can hold, so that a link reopens any scene as it is.
+// The angles start at 0; ChangeAngle wraps a step's sum by one turn at
+// most, so a key's step gives 1..362; the demonstration's accumulators
+// grow to 1080 degrees, three turns, and an angle that follows one in its
+// third turn holds 360..720 (720 at the end).
+constexpr int TurnLimit = 720;
+
 // What a link can set of the program.
 struct Scene {
     Point points[PointCount]; // A, B, C, Q, R (PointName), scene units
-    int turnX = 0;            // turn about X, whole degrees, 0..360
-    int turnY = 0;            // turn about Y, whole degrees, 0..360
+    int turnX = 0;            // turn about X, whole degrees, 0..TurnLimit
+    int turnY = 0;            // turn about Y, whole degrees, 0..TurnLimit
     char selected = 'A';      // the selected point: one of PointNames
 };
 
@@ -39,7 +47,7 @@ enum class Fault {
     Twice = 3,        // a name that came before
     NotAPoint = 4,    // a point's value is not three numbers, x,y,z
     OutOfReach = 5,   // a point's number lies beyond +-Reach
-    NotATurn = 6,     // x or y is not a whole number of degrees, 0..360
+    NotATurn = 6,     // x or y is not a whole number of degrees, 0..TurnLimit
     NotSelectable = 7 // p is not one of A B C Q R
 };
 
@@ -56,8 +64,8 @@ struct Reading {
 //              "0.30000000000000004", "1e-7", "-0"), which reads back to
 //              exactly that double; digits before and after the point may
 //              be many, the exponent's "e" may be "E" and have a "+";
-//   x y        the turn about X or Y: whole degrees, 0 to 360, in three
-//              digits at most;
+//   x y        the turn about X or Y: whole degrees, 0 to TurnLimit, in
+//              three digits at most;
 //   p          the selected point: A, B, C, Q or R.
 // A part left out keeps its value in `defaults`. Returns Fault::None and
 // the scene in *scene when the whole text reads; otherwise the first part

@@ -87,6 +87,20 @@ TEST(SceneText, TextsThatRead) {
              s.turnY = 360;
              return s;
          }},
+        // Every angle the program can hold: 0 at the start, up to 720 at
+        // the end of the demonstration, 361 in its last turns.
+        {"x=0&y=720",
+         [](Scene s) {
+             s.turnX = 0;
+             s.turnY = 720;
+             return s;
+         }},
+        {"x=720&y=361",
+         [](Scene s) {
+             s.turnX = 720;
+             s.turnY = 361;
+             return s;
+         }},
         {"B=1e-7,-1.5E-7,1e+2&C=-0,0,-0.0",
          [](Scene s) {
              s.points[scenetext::NameB] = Point(1e-7, -1.5e-7, 100);
@@ -150,10 +164,13 @@ TEST(SceneText, TextsThatDoNotRead) {
         {"R=0,-1001,0", Fault::OutOfReach, "R=0,-1001,0"},
         {"R=0,0,1e4", Fault::OutOfReach, "R=0,0,1e4"},
         {"R=0,0,1e999", Fault::OutOfReach, "R=0,0,1e999"},
-        // Turns that are not whole degrees from 0 to 360.
+        // Turns that are not whole degrees from 0 to 720.
         {"x=2.5", Fault::NotATurn, "x=2.5"},
-        {"x=361", Fault::NotATurn, "x=361"},
+        {"x=721", Fault::NotATurn, "x=721"},
+        {"y=999", Fault::NotATurn, "y=999"},
+        {"y=1080", Fault::NotATurn, "y=1080"},
         {"y=-2", Fault::NotATurn, "y=-2"},
+        {"x=-0", Fault::NotATurn, "x=-0"},
         {"y=", Fault::NotATurn, "y="},
         {"y=1e2", Fault::NotATurn, "y=1e2"},
         {"y=90deg", Fault::NotATurn, "y=90deg"},

@@ -14,6 +14,15 @@ device pixel per CSS pixel) with Chromium's frame-rate limit off: animation
 frames then follow each other as fast as SwiftShader draws them, instead of
 at 60 a second, which would take five and a half minutes. The program's
 own loop is the same; only its pace differs. Escape ends it afterwards.
+
+The demonstration leaves both turns between 360 and 720 (720 at its end),
+past one turn: "Link to this scene" made then, opened as a new page in the
+same browser, must reopen that very scene, with the same answer in frame 1
+and the same picture.
+
+The test waits for the demonstration's end at most WAIT seconds after B,
+well within ctest's limit (tests/web/CMakeLists.txt), so that a slow run
+fails with its own message.
 """
 
 import time
@@ -22,6 +31,9 @@ import harness as h  # tests/e2e
 import demo_model  # tests/e2e
 
 from kolvanta_web import chromium as b
+from kolvanta_web.shown import differing_pixels
+
+WAIT = 720  # seconds from B to the end of the demonstration, at most
 
 
 def expected_changes(expected):
@@ -53,7 +65,8 @@ def main(args):
         h.check(pressed + 2 <= base <= sent + 2,
                 f"B sent between frames {pressed} and {sent}, the reset reported at frame {base}")
         end = base + len(expected) + 120
-        p.wait_for(lambda s: s["frame"] >= end, 900, f"frame {end}, after the demonstration")
+        p.wait_for(lambda s: s["frame"] >= end, started + WAIT - time.monotonic(),
+                   f"frame {end}, after the demonstration, within {WAIT} s of B")
         seconds = time.monotonic() - started
         print(f"{end - pressed} frames in {seconds:.1f} s: {(end - pressed) / seconds:.0f} frames "
               f"a second, unpaced")
@@ -73,9 +86,47 @@ def main(args):
         state = p.state()
         h.check(state["message"] == "Nema preseka!",
                 f"after the demonstration the report says {state['message']!r}")
+        made, link, picture = made_link(p)
         p.key("Escape")
         p.wait_for(lambda s: s["ended"], 60, "the end after Escape")
         b.check_console_empty(p, "after the demonstration")
+        check_link(p, made, link, state["message"], picture)
+
+
+def scene(p):
+    return p.js("return window.Kolvanta.scene;")
+
+
+def made_link(p):
+    """The scene at the end, its link and its picture (the arrow moved where
+    a new page has it)."""
+    p.move(0, 0)
+    p.settle()
+    made = scene(p)
+    h.check(all(360 < turn <= 720 for turn in made["turn"]),
+            f"the demonstration left the turns at {made['turn']}, not past one turn")
+    link = p.js("return document.getElementById('scene-link').href;")
+    print(f"link after the demonstration: {link.split('#')[1]}")
+    return made, link, p.picture("demo-end")
+
+
+def check_link(p, made, link, message, picture):
+    """The link made at the end, opened as a new page."""
+    p.driver.get("about:blank")
+    p.driver.get(link)
+    p.wait_for(lambda s: s["frame"] >= 2, 60, "frames of the link's page")
+    h.check(p.js("return document.getElementById('notice').hidden;"),
+            "the link's page says: " + p.js("return document.getElementById('notice')"
+                                             ".textContent;"))
+    reopened = scene(p)
+    h.check(reopened == made, f"the link reopened {reopened}, not {made}")
+    h.check(p.history()[0] == (1, "none", message),
+            f"frame 1 of the link's page says {p.history()[0]}, the scene said {message!r}")
+    p.settle()
+    after = p.picture("demo-link")
+    differing = differing_pixels(picture, after)
+    h.check(differing == 0, f"the link's picture differs from the scene's in {differing} pixels")
+    b.check_console_empty(p, "the link's page")
 
 
 if __name__ == "__main__":

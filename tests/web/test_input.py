@@ -8,13 +8,20 @@ the keyboard and mouse events that the browser itself sends:
   picture edge-on (the desktop's check), Up x45 turns it back;
 - a held key repeats: Right held for a press and 22 repeats turns the
   picture by 46 degrees about Y, drawn so (the desktop's check);
+- keys with Ctrl, Alt or Cmd (Meta) are the browser's: E with each, on the
+  picture and on a focused key button, neither reaches the program (the
+  scene stays) nor has its default action prevented, while E alone moves
+  A by 0.1 along z and is kept from the browser;
 - one click on each of the five handles selects it, and the drawn arrow
   stands where the pointer is, in the program's pixels;
 - the key steps of the desktop's report test: after each, #report holds
-  exactly the message the desktop prints, its kind in data-kind and a colour
-  of that kind, and the triangle shows the colours of the result; #history
-  holds each change of kind once, oldest first, with the frame that first
-  gave it;
+  exactly the message the desktop prints, its kind in data-kind and, in
+  its border, the triangle's colour that marks that kind (the apex's blue
+  for none, corner B's green for a point and orange for a piece); the
+  triangle shows the kind's own colours near each of its corners: blue,
+  cyan and white for none, yellow, green and white for a point, red,
+  orange and white for a piece; #history holds each change of kind once,
+  oldest first, with the frame that first gave it;
 - Escape ends the program: the frames stop, the last picture and message
   stay, the "ended" state shows; "Start again" starts a new run from the
   default scene;
@@ -31,6 +38,21 @@ from kolvanta_web import chromium as b
 
 W, H, CLICKS = v.BUILDS["kolvanta"]
 KEY_NAMES = {"w": "w", "e": "e", "d": "d", "s": "s"}
+# The triangle's corner whose colour #report's border shows, by kind.
+REPORT_CORNER = {"none": 0, "point": 1, "segment": 1}
+
+
+def check_kind_colours(image, kind, label):
+    """The triangle near each of A, B and C shows the colours of `kind`."""
+    for corner in range(3):
+        weights = [0.05, 0.05, 0.05]
+        weights[corner] = 0.9
+        expected = v.blend(weights, v.TRIANGLE_COLOURS[kind])
+        x, y = v.scene_pixel(v.inside((v.A, v.B, v.C), weights), W, H)
+        got = image.pixel(x, y)
+        h.check(h.colour_near(got, expected, 24),
+                f"{label}: near {'ABC'[corner]} the triangle should be about {expected} for "
+                f"{kind!r}, is {got}")
 
 
 def check_turns(p):
@@ -49,6 +71,42 @@ def check_turns(p):
             f"degrees, expected 46")
     c.check_turned_about_y(image, W, H, 46)
     p.hold("ArrowLeft", repeats=22)
+    p.settle()
+
+
+# Records the key events that reach the window, after the page's own
+# handlers: [code, Alt, Ctrl, Meta, default prevented].
+KEYS_SEEN = """
+    window.keysSeen = [];
+    window.addEventListener('keydown', e => keysSeen.push(
+        [e.code, e.altKey, e.ctrlKey, e.metaKey, e.defaultPrevented]));"""
+
+
+def check_browser_keys(p):
+    """Run with A selected and the default scene: E with Alt, Ctrl or Meta,
+    on the picture and on a focused button, then E alone and D."""
+    p.js(KEYS_SEEN)
+    start = p.js("return window.Kolvanta.scene;")
+    for focus in ("#picture", "[data-key=KeyW]"):
+        p.js(f"document.querySelector('{focus}').focus();")
+        for modifiers, name in ((1, "Alt"), (2, "Ctrl"), (4, "Meta")):
+            p.key("e", modifiers=modifiers)
+            p.settle()
+            seen = p.js("var k = keysSeen; keysSeen = []; return k;")
+            scene = p.js("return window.Kolvanta.scene;")
+            label = f"{name}+E on {focus}"
+            h.check(scene == start, f"{label} reached the program: the scene is {scene}")
+            h.check(len(seen) == 1 and seen[0][0] == "KeyE" and seen[0][modifiers.bit_length()]
+                    and not seen[0][4], f"{label}: the window saw {seen}, not E with {name} "
+                                        f"left to the browser")
+    p.js("document.getElementById('picture').focus();")
+    p.key("e")
+    p.settle()
+    seen = p.js("var k = keysSeen; keysSeen = []; return k;")
+    moved = p.js("return window.Kolvanta.scene;")
+    h.check(moved["A"] == [0, 5, 0.1] and seen == [["KeyE", False, False, False, True]],
+            f"E alone: A is at {moved['A']}, the window saw {seen}")
+    p.key("d")
     p.settle()
 
 
@@ -78,11 +136,15 @@ def check_report_steps(p):
         want = expected[2] or f"{expected[0]} at {expected[1]}"
         h.check(c.matches(frame, expected),
                 f"{label}: expected {want!r}, #report says {message!r}")
-        kind, colour = p.js("var r = document.getElementById('report'); "
-                            "return [r.dataset.kind, getComputedStyle(r).color];")
+        kind, colour, border = p.js(
+            "var r = document.getElementById('report'), s = getComputedStyle(r); "
+            "return [r.dataset.kind, s.color, s.borderTopColor];")
         h.check(kind == expected[0], f"{label}: #report's kind is {kind}, not {expected[0]}")
         colours[kind] = colour
-        c.check_colours(p.picture(f"step{number:02}"), W, H, expected[0], label)
+        corner = v.TRIANGLE_COLOURS[kind][REPORT_CORNER[kind]]
+        h.check(border == "rgb({}, {}, {})".format(*corner),
+                f"{label}: #report's border is {border}, not the {kind}'s {corner}")
+        check_kind_colours(p.picture(f"step{number:02}"), expected[0], label)
         if picture_check is not None:
             picture_check(before, p.picture(), W, H, label)
         if kinds[-1] != expected[0]:
@@ -152,6 +214,7 @@ def main(args):
     with b.Page(args.build_dir, args.artifacts) as p:
         p.wait_frames(3)
         check_turns(p)
+        check_browser_keys(p)
         check_clicks(p)
         kinds = check_report_steps(p)
         check_history(p, kinds)

@@ -13,21 +13,30 @@ In headless Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
   (which the program's window title must not replace), the tables and a
   bad link's notice are in that language, while the program's message
   stays as it prints it;
-- #language switches at once, without a new run (the frames go on), and
-  a reload keeps the choice; screenshots of both languages are kept as
-  lesson-sr.png and lesson-en.png;
-- "Save picture" after a rest, in which no frame draws, downloads
-  kolvanta.png at the drawing buffer's size showing the default picture
-  (the triangle's colours, the panels); after Escape it still does;
-- printed (DevTools' printToPDF), the page is one A4 sheet, kept as
-  print.pdf and, through pdftoppm, print-1.png; the sheet shows the
-  picture's triangle, and in the print media no button is shown while the
-  picture's copy, the answer and #points are;
+- a reload keeps the language chosen; screenshots of both languages are
+  kept as lesson-sr.png and lesson-en.png;
+- in Serbian, #points writes its numbers with the decimal point of the
+  program's answer beside it ("-5.0", not "-5,0");
+- #language switches at once, without a new run: the frames go on, and
+  the scene changed before the switch and #history stay;
+- "Save picture" after a change (Q selected and moved, so the segment
+  meets the triangle in a point) and a rest, in which no frame draws,
+  downloads kolvanta.png at the drawing buffer's size showing the current
+  picture: the point's colours, Q's handle selected, and the picture on
+  the screen; after Escape it still does; the test waits for the whole
+  file (its PNG end) rather than for a fixed time;
+- printed (DevTools' printToPDF) after that change, the page is one A4
+  sheet, kept as print.pdf and, through pdftoppm, print-1.png; the sheet
+  shows the triangle in the point's colours, and its text (pdftotext)
+  holds the current answer and Q's moved coordinates; in the print media
+  no button is shown while the picture's copy, the answer and #points
+  are;
 - the console holds nothing.
 """
 
 import base64
 import os
+import re
 import subprocess
 import time
 
@@ -35,10 +44,15 @@ import PIL.Image
 
 import harness as h  # tests/e2e
 import checks as c  # tests/e2e
+import view as v  # tests/e2e
 
 from kolvanta_web import chromium as b
+from kolvanta_web.shown import differing_pixels
 
-W, H = b.OWN
+W, H, CLICKS = v.BUILDS["kolvanta"]
+# The change before the PNG and the print: Q (5, -5, 0) on the corner C.
+CHANGED = "Presek je tacka:\n(5.000000, -5.000000, 0.000000)"
+PNG_END = b"IEND\xaeB`\x82"  # a PNG's last chunk, whole
 
 # Browser languages, and the page's language for them.
 LANGUAGES = [
@@ -99,15 +113,30 @@ def check_languages(p, args):
     p.cdp("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage="sr")
     open_page(p)
     p.screenshot().save(os.path.join(args.artifacts, "lesson-sr.png"))
-    frame = p.frame()
+    # A change that a new run would undo: a turn, and a second entry in #history.
+    p.key("ArrowDown", 3)
+    p.click(*CLICKS["Q"])
+    p.key("w", 10)
+    p.settle()
+    scene, history, frame = (p.js("return window.Kolvanta.scene;"), p.history(), p.frame())
+    h.check(scene["turn"][0] == 6 and [k for _, k, _ in history] == ["none", "point"],
+            f"the change before the switch: turns {scene['turn']}, #history {history}")
+    numbers = p.js("return Array.from(document.querySelectorAll('#points tbody td'), "
+                   "c => c.textContent);")
+    h.check(len(numbers) == 15 and all(re.fullmatch(r"-?[0-9]+\.[0-9]{1,4}", n)
+                                       for n in numbers) and "-5.0" in numbers,
+            f"in Serbian #points writes {numbers}, not with the answer's decimal point "
+            f"({p.state()['message']!r})")
     p.js("var s = document.getElementById('language'); s.value = 'en';"
          "s.dispatchEvent(new Event('change'));")
     words = p.js(WORDS)
     h.check(words["lang"] == "en" and words["fullscreen"] == "Full screen",
             f"after the switch to English the page says {words}")
     later = p.wait_frames(3)
-    h.check(p.history()[0][0] == 1 and later > frame + 2,
-            "the switch started the program anew")
+    kept = p.js("return window.Kolvanta.scene;")
+    h.check(later > frame + 2 and kept == scene and p.history() == history,
+            f"the switch started the program anew: frame {frame}, then {later}; the scene "
+            f"{kept}, was {scene}; #history {p.history()}, was {history}")
     p.screenshot().save(os.path.join(args.artifacts, "lesson-en.png"))
     open_page(p, "x=9.5")
     check_words(p, "en", "reloaded after the switch to English, the browser in Serbian")
@@ -115,23 +144,35 @@ def check_languages(p, args):
             "#language does not show the kept choice")
 
 
-def wait_for_file(path, what):
+def wait_for_png(path, what):
+    """Waits until the download at `path` is a whole PNG: the browser
+    writes it under another name and renames it when done, and even so the
+    test reads it only once it ends with the PNG's last chunk."""
     deadline = time.monotonic() + 20
-    while not os.path.isfile(path):
-        h.check(time.monotonic() < deadline, f"no {what} at {path}")
+    while True:
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                if f.read().endswith(PNG_END):
+                    return path
+        h.check(time.monotonic() < deadline, f"no whole {what} at {path} after 20 s: "
+                                             f"{sorted(os.listdir(os.path.dirname(path)))}")
         time.sleep(0.1)
-    time.sleep(0.3)  # the download's last bytes
-    return path
 
 
-def check_png(p, args, path, label):
-    png = PIL.Image.open(wait_for_file(path, label)).convert("RGB")
+def check_png(p, args, path, label, shown):
+    """The PNG at `path` is the picture `shown` on the screen, the changed one."""
+    png = PIL.Image.open(wait_for_png(path, label)).convert("RGB")
     buffer = tuple(p.js("var c = document.getElementById('picture'); return [c.width, c.height];"))
     print(f"{label}: {png.size}, drawing buffer {buffer}")
     h.check(png.size == buffer, f"{label} is {png.size}, the drawing buffer {buffer}")
     image = h.Image(png.resize(b.OWN, PIL.Image.BOX))
-    c.check_colours(image, W, H, "none", label)
-    c.check_start(image, W, H, label)
+    image.save_png(os.path.join(args.artifacts, label.replace(" ", "-") + ".png"))
+    c.check_colours(image, W, H, "point", label)
+    c.check_handles(image, W, H, "Q", label)
+    differing = differing_pixels(image, shown, 24)
+    print(f"{label}: {differing} pixels differ from the picture on the screen")
+    h.check(differing < 200, f"{label} differs from the picture on the screen in {differing} "
+                             f"pixels")
 
 
 def check_save(p, args, after_end):
@@ -142,13 +183,18 @@ def check_save(p, args, after_end):
     os.mkdir(downloads)
     p.cdp("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
     open_page(p)
+    p.click(*CLICKS["Q"])
+    p.key("w", 10)
+    h.check(p.settle() == CHANGED, f"after W x10 on Q the page says {p.state()['message']!r}")
+    p.move(W // 2, 20)  # the arrow over the picture, away from the panels
     p.wait_frames(30)  # at rest: these frames draw nothing
+    shown = p.picture()
     if after_end:
         p.key("Escape")
         p.wait_for(lambda s: s["ended"], 30, "the end after Escape")
     p.driver.find_element("id", "save-picture").click()
     check_png(p, args, os.path.join(downloads, "kolvanta.png"),
-              "the PNG after the end" if after_end else "the PNG")
+              "the PNG after the end" if after_end else "the PNG", shown)
 
 
 PRINTED = """
@@ -160,6 +206,7 @@ PRINTED = """
 
 
 def check_print(p, args):
+    """Run after check_save's change, on the page it left."""
     pdf = p.cdp("Page.printToPDF", preferCSSPageSize=True)["data"]
     path = os.path.join(args.artifacts, "print.pdf")
     with open(path, "wb") as f:
@@ -171,11 +218,21 @@ def check_print(p, args):
     subprocess.run(["pdftoppm", "-png", "-r", "60", path, os.path.join(args.artifacts, "print")],
                    check=True)
     sheet = PIL.Image.open(os.path.join(args.artifacts, "print-1.png")).convert("RGB")
+    yellow = sum(1 for r, g, b_ in sheet.getdata() if r > 200 and g > 200 and b_ < 90)
     blue = sum(1 for r, g, b_ in sheet.getdata() if b_ > 200 and r < 90 and g < 140)
     white = sum(1 for pixel in sheet.getdata() if min(pixel) > 240)
-    print(f"print: {sheet.size}, {blue} blue pixels, {white} white")
-    h.check(blue > 1000, f"the printed sheet shows no triangle ({blue} blue pixels)")
+    print(f"print: {sheet.size}, {yellow} yellow pixels, {blue} blue, {white} white")
+    h.check(yellow > 1000 and blue < 100,
+            f"the printed sheet shows no triangle in the point's colours ({yellow} yellow "
+            f"pixels, {blue} blue)")
     h.check(white > sheet.width * sheet.height // 3, "the printed sheet is not mostly white")
+    text = " ".join(subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True,
+                                   text=True, check=True).stdout.split())
+    print(f"print's text: {text[:300]!r}")
+    h.check(" ".join(CHANGED.split()) in text,
+            f"the printed sheet's text has not the answer {CHANGED!r}: {text!r}")
+    h.check("Q 5.0 -5.0 0.0" in text,
+            f"the printed sheet's text has not Q's coordinates 5.0 -5.0 0.0: {text!r}")
 
     p.cdp("Emulation.setEmulatedMedia", media="print")
     printed = p.js(PRINTED)

@@ -31,8 +31,9 @@ import harness as h  # tests/e2e
 import view as v  # tests/e2e
 
 from kolvanta_web import chromium as b
+from kolvanta_web.shown import differing_pixels
 
-W, H, CLICKS = v.BUILDS["kolvanta"]
+CLICKS = v.BUILDS["kolvanta"][2]
 DEFAULT = {"A": [0, 5, 0], "B": [-5, -5, 0], "C": [5, -5, 0], "Q": [5, -6, 0],
            "R": [-5, -6, 0], "turn": [0, 0], "selected": "A"}
 
@@ -108,11 +109,6 @@ def make_scene(p):
             and made["turn"][0] == 6,
             f"the scene made is not one of demonstration steps and keys: {made}")
     return made
-
-
-def differing_pixels(one, other):
-    return sum(1 for (_, a), (_, c) in zip(one.region(0, 0, W, H), other.region(0, 0, W, H))
-               if max(abs(x - y) for x, y in zip(a, c)) > 8)
 
 
 def check_round_trip(p):

@@ -20,6 +20,11 @@ Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
   device pixels), the picture as large as fits beside the answer and the
   buttons, all of them on the screen, the picture still sharp and with the
   keyboard focus; the same button, now "Leave full screen", leaves it;
+- in full screen again, the first Escape is the browser's: it leaves full
+  screen and the program runs on; the second ends the program;
+- where the browser cannot show a page in full screen (document's
+  fullscreenEnabled false, as on an iPhone's Safari), the page opened anew
+  shows no "Full screen" button, and all its other buttons;
 - the browser's console holds nothing: no error, no warning, no line per frame.
 """
 
@@ -169,6 +174,45 @@ def check_full_screen(p):
     h.check(button.text == "Full screen", f"after full screen the button says {button.text!r}")
 
 
+def check_escape_in_full_screen(p):
+    h.check(not p.state()["ended"], "leaving full screen by its button ended the program")
+    p.driver.find_element("id", "fullscreen").click()
+    p.wait_frames(3)
+    h.check(p.js("return document.fullscreenElement;") is not None, "no full screen again")
+    sent = p.frame()
+    p.key("Escape")
+    frame = p.wait_for(lambda s: s["ended"] or s["frame"] >= sent + 5, 30,
+                       "five frames after the first Escape, or the end")["frame"]
+    state = p.js("return [document.fullscreenElement, window.Kolvanta.ended];")
+    h.check(state == [None, False], f"after the first Escape in full screen, the full-screen "
+                                    f"element and the program's end are {state}")
+    p.key("Escape")
+    ended = p.wait_for(lambda s: s["ended"], 30, "the end after the second Escape")
+    print(f"Escape in full screen: left it at frame {frame}, the program ended at frame "
+          f"{ended['frame']}")
+
+
+# Makes the browser one that cannot show a page in full screen.
+NO_FULL_SCREEN = """
+    for (const name of ['fullscreenEnabled', 'webkitFullscreenEnabled'])
+        Object.defineProperty(Document.prototype, name, {get: () => false, configurable: true});"""
+
+
+def check_no_full_screen(p):
+    p.cdp("Page.addScriptToEvaluateOnNewDocument", source=NO_FULL_SCREEN)
+    p.driver.get("about:blank")
+    p.driver.get("file://" + p.path)
+    p.wait_frames(3)
+    shown = p.js("""
+        return [document.fullscreenEnabled, Array.from(document.querySelectorAll('button'))
+            .filter(e => e.getClientRects().length > 0).map(e => e.id || e.textContent.trim()
+                                                            || e.dataset.key)];""")
+    print(f"without full screen: {shown}")
+    h.check(shown[0] is False, "the browser still offers full screen")
+    h.check("fullscreen" not in shown[1] and "copy-link" in shown[1]
+            and "Demo" in shown[1], f"without full screen, the page shows {shown[1]}")
+
+
 def main(args):
     with b.Page(args.build_dir, args.artifacts, extra=[SCREEN]) as p:
         check_file(p.path)
@@ -184,6 +228,8 @@ def main(args):
         check_api(p)
         check_no_scrolling(p)
         check_full_screen(p)
+        check_escape_in_full_screen(p)
+        check_no_full_screen(p)
         b.check_console_empty(p, "after the start")
 
 

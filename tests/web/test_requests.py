@@ -12,8 +12,10 @@ back, Escape, "Start again" and more frames. Then:
   else;
 - the console holds nothing: the policy refused nothing the page needs;
 - the page carries the policy and the browser enforces it: a fetch from the
-  page, to this machine's own address, and an image from there are both
-  refused by the policy (securitypolicyviolation), before any request.
+  page, to this machine's own address, and from there an image, a script,
+  a style sheet, a frame and a font are each refused by the policy
+  (securitypolicyviolation, one for each, by its own directive), before
+  any request.
 """
 
 import json
@@ -29,20 +31,39 @@ _, _, CLICKS = v.BUILDS["kolvanta"]
 # What a page may not reach: the loopback address, on the discard port.
 FORBIDDEN = "http://127.0.0.1:9/"
 
+# Each thing the page asks for from FORBIDDEN, and the policy's directive
+# that must refuse it.
+REFUSED = ["connect-src", "font-src", "frame-src", "img-src", "script-src-elem",
+           "style-src-elem"]
+
 PROBES = """
     var base = arguments[0], done = arguments[1], refused = [];
     document.addEventListener('securitypolicyviolation', function(e) {
         refused.push(e.effectiveDirective + ' ' + e.blockedURI);
     });
-    var image = new Promise(function(resolve) {
-        var i = new Image();
-        i.onload = i.onerror = resolve;
-        i.src = base + 'picture.png';
-    });
+    // An element with a src or href from `base`, settled when it loads or fails.
+    function element(tag, attributes) {
+        return new Promise(function(resolve) {
+            var e = document.createElement(tag);
+            e.onload = e.onerror = resolve;
+            Object.keys(attributes).forEach(k => e.setAttribute(k, attributes[k]));
+            document.body.appendChild(e);
+        });
+    }
+    var face = document.createElement('style');  // inline: the policy allows it
+    face.textContent = "@font-face { font-family: probe; src: url('" + base + "font.woff'); }";
+    document.head.appendChild(face);
     var fetched = fetch(base + 'data').then(() => 'answered', () => 'refused');
-    Promise.all([fetched, image]).then(function(results) {
-        setTimeout(function() { done({fetch: results[0], refused: refused}); }, 200);
-    });"""
+    Promise.all([fetched,
+                 element('img', {src: base + 'picture.png'}),
+                 element('script', {src: base + 'script.js'}),
+                 element('link', {rel: 'stylesheet', href: base + 'style.css'}),
+                 document.fonts.load('12px probe').catch(() => null),
+                 Promise.race([element('iframe', {src: base + 'frame.html'}),
+                               new Promise(r => setTimeout(r, 2000))])])
+        .then(function(results) {
+            setTimeout(function() { done({fetch: results[0], refused: refused}); }, 300);
+        });"""
 
 
 def requests(p, page):
@@ -97,8 +118,8 @@ def main(args):
         print(f"probes: {result}")
         h.check(result["fetch"] == "refused", f"a fetch to {FORBIDDEN} was answered")
         directives = sorted(r.split()[0] for r in result["refused"])
-        h.check(directives == ["connect-src", "img-src"],
-                f"the policy should refuse the fetch and the image: {result['refused']}")
+        h.check(directives == REFUSED,
+                f"the policy should refuse each of {REFUSED} once: {result['refused']}")
 
 
 if __name__ == "__main__":

@@ -10,7 +10,10 @@ method of WebGLRenderingContext wrapped before the page's scripts run):
   and passes the desktop's checks;
 - a key that turns the picture draws again (WebGL calls, the turned
   picture), and then the page is at rest again: no call;
-- a change of the picture's size draws it again, at its new size.
+- a change of the picture's size draws it again, at its new size;
+- in a hidden tab (another tab opened in front of it for HIDDEN seconds)
+  the program rests: at most one frame while the page is hidden, and the
+  frames go on when it shows again.
 """
 
 import time
@@ -22,6 +25,13 @@ from kolvanta_web import chromium as b
 
 W, H = b.OWN
 REST = 10  # seconds the picture stands still
+HIDDEN = 3  # seconds the page's tab stays behind another
+
+# Records each change of the page's visibility: [state, frame, ms].
+VISIBILITY = """
+    window.visibility = [];
+    document.addEventListener('visibilitychange', () => visibility.push(
+        [document.visibilityState, window.Kolvanta.frame, performance.now()]));"""
 
 COUNTER = """
     window.webglCalls = 0;
@@ -46,6 +56,26 @@ def check_rest(p, seconds, label):
     print(f"{label}: {after - before} WebGL calls in {seconds} s, frames {frame} to {later}")
     h.check(later > frame + seconds * 5, f"{label}: the frames stopped ({frame} to {later})")
     h.check(after == before, f"{label}: {after - before} WebGL calls in {seconds} s at rest")
+
+
+def check_hidden(p):
+    """Another tab in front of the page's for HIDDEN seconds."""
+    p.js(VISIBILITY)
+    tab = p.driver.current_window_handle
+    p.driver.switch_to.new_window("tab")
+    time.sleep(HIDDEN)
+    p.driver.close()
+    p.driver.switch_to.window(tab)
+    p.wait_frames(5)
+    changes = p.js("return window.visibility;")
+    print(f"hidden tab: {changes}")
+    h.check([state for state, _, _ in changes] == ["hidden", "visible"],
+            f"the page's visibility changed so: {changes}")
+    (_, hidden, since), (_, shown, until) = changes
+    h.check(until - since >= HIDDEN * 1000 * 0.9,
+            f"the page was hidden for {until - since:.0f} ms only")
+    h.check(shown - hidden <= 1, f"a hidden tab drew frames {hidden} to {shown} in "
+                                 f"{(until - since) / 1000:.1f} s")
 
 
 def main(args):
@@ -75,6 +105,7 @@ def main(args):
         h.check(buffer[0] == round(400 * b.SCALE_FACTOR), f"the drawing buffer is {buffer}")
         c.check_turned(p.picture("smaller"), W, H, "the smaller picture")
         check_rest(p, 2, "at rest in the smaller picture")
+        check_hidden(p)
         b.check_console_empty(p, "at the end")
 
 

@@ -12,16 +12,22 @@ sent through DevTools as a touch screen sends them:
   every key a tap on its key's button: after each, #report holds exactly
   the message the desktop prints;
 - a button held by a finger presses its key, repeats it after at least
-  half a second, and releases it when the finger lifts, or as soon as the
+  half a second, 30 times a second (the median gap between repeats,
+  measured), and releases it when the finger lifts, or as soon as the
   finger slides off the button; the picture turns by 2 degrees for each
   press and repeat the picture got (taps are the browser's own tap
   gestures, the finger lifted after 50 ms; the holds are single touches);
 - a finger dragged across the picture turns it, one arrow key per 12 CSS
   pixels each way, and so does the mouse with its button held;
 - after all the taps the program's keys reach the program, with no tap
-  on the picture; a key button focused by keyboard takes Enter as one
-  press of its key, and the program's keys still reach the program while
-  it has the focus;
+  on the picture: W moves R by 0.1 up, to where the segment pierces the
+  triangle's lower edge; a key button focused by keyboard takes Enter as
+  one press of its key, and the program's keys still reach the program
+  while it has the focus;
+- the buttons no step above taps, each tapped once: x +0.1 and x -0.1
+  move the selected point along x by 0.1, Up and Down turn the picture
+  about X by 2 degrees, and Demo starts the demonstration (the scene reset,
+  the segment rising) and, tapped again, stops it;
 - the browser's console holds nothing.
 """
 
@@ -37,6 +43,7 @@ W, H, CLICKS = v.BUILDS["kolvanta"]
 PHONE = (390, 844, 3)  # CSS pixels and device pixels per CSS pixel
 DRAG_STEP = 12  # CSS pixels of a drag per turn step (the page's)
 REPEAT_DELAY = 500  # ms before a held button's first repeat (the page's)
+REPEAT_RATE = 30  # a held button's repeats a second (the page's)
 KEY_BUTTONS = {"w": "KeyW", "s": "KeyS", "e": "KeyE", "d": "KeyD"}
 
 # Records every key event the picture gets: [type, code, repeat, time ms].
@@ -121,6 +128,15 @@ def check_hold(p):
             f"a held button should press, repeat and release its key: {kinds}")
     h.check(seen[1][3] - seen[0][3] >= REPEAT_DELAY - 1,
             f"the first repeat came {seen[1][3] - seen[0][3]:.0f} ms after the press")
+    # The rate: the median gap, which a late timer on a busy machine moves
+    # little (a gap it lengthens, the next one is often shorter).
+    gaps = sorted(b_[3] - a[3] for a, b_ in zip(seen[1:-2], seen[2:-1]))
+    h.check(len(gaps) >= 5, f"too few repeats to measure their rate: {kinds}")
+    rate = 1000 / gaps[len(gaps) // 2]
+    print(f"held Right: {len(gaps) + 1} repeats, {rate:.1f} a second (median gap "
+          f"{gaps[len(gaps) // 2]:.1f} ms, gaps {gaps[0]:.1f} to {gaps[-1]:.1f} ms)")
+    h.check(abs(rate - REPEAT_RATE) <= 3,
+            f"a held button repeats {rate:.1f} times a second, not {REPEAT_RATE}")
     turned = 2 * (1 + repeats)
     check_angles(p, (0, turned), f"after Right held for {1 + repeats} presses")
 
@@ -198,9 +214,15 @@ def check_keyboard(p):
     program's keys on. (R stands at (-5, -6.1, -1) after the steps: W takes
     it where the segment pierces the lower edge, S back below it.)"""
     before = p.state()["message"]
+    r = scene(p)["R"]
     p.key("w")
     moved = p.settle()
-    h.check(moved != before, f"W after the taps changed nothing: {moved!r}")
+    got = scene(p)["R"]
+    h.check(got == [r[0], r[1] + 0.1, r[2]], f"W after the taps moved R from {r} to {got}")
+    report = b.message_frame(moved)
+    h.check(report.kind == "point" and abs(report.points[0][1] + 5) < 1e-6
+            and abs(report.points[0][2]) < 1e-6 and abs(report.points[0][0]) <= 5,
+            f"W after the taps: not the point on the lower edge: {moved!r}")
     p.key("s")
     h.check(p.settle() == before, "S after the taps did not move R back")
     p.js("document.querySelector('[data-key=KeyW]').focus();")
@@ -208,6 +230,50 @@ def check_keyboard(p):
     h.check(p.settle() == moved, "Enter on the focused button y +0.1 is not one press of W")
     p.key("s")
     h.check(p.settle() == before, "S with a button focused did not move R back")
+
+
+def scene(p):
+    return p.js("return window.Kolvanta.scene;")
+
+
+def change_angle(angle, step):
+    """An arrow key's turn of a whole-degree angle, as the program wraps it."""
+    angle += step
+    if angle >= 360:
+        angle -= 360
+    if angle <= 0:
+        angle += 360
+    return angle
+
+
+def check_other_buttons(p):
+    """Each button that no step taps, tapped once; R is selected."""
+    rows = [
+        ("x +0.1", "KeyQ", lambda s: s["R"].__setitem__(0, s["R"][0] + 0.1)),
+        ("x -0.1", "KeyA", lambda s: s["R"].__setitem__(0, s["R"][0] - 0.1)),
+        ("Up", "ArrowUp", lambda s: s["turn"].__setitem__(0, change_angle(s["turn"][0], -2))),
+        ("Down", "ArrowDown",
+         lambda s: s["turn"].__setitem__(0, change_angle(s["turn"][0], 2))),
+    ]
+    for what, code, change in rows:
+        want = scene(p)
+        change(want)
+        p.tap(f"[data-key={code}]")
+        p.settle()
+        got = scene(p)
+        h.check(got == want, f"a tap on {what}: the scene is {got}, expected {want}")
+    p.tap("[data-key=KeyB]")
+    p.wait_frames(12)
+    got = scene(p)
+    h.check([got[n] for n in "ABC"] == [[0, 5, 0], [-5, -5, 0], [5, -5, 0]]
+            and got["Q"][0] == 5 and got["R"][0] == -5 and -6 < got["Q"][1] < -5.9
+            and got["Q"][1] == got["R"][1] and got["turn"][0] == 0,
+            f"a tap on Demo: not the demonstration's first frames: {got}")
+    p.tap("[data-key=KeyB]")
+    p.wait_frames(2)
+    stopped = scene(p)
+    p.wait_frames(5)
+    h.check(scene(p) == stopped, "a second tap on Demo did not stop the demonstration")
 
 
 def main(args):
@@ -221,6 +287,7 @@ def main(args):
         about_y = check_hold(p)
         check_drags(p, about_y)
         check_keyboard(p)
+        check_other_buttons(p)
         b.check_console_empty(p, "after the touches")
 
 

@@ -94,7 +94,7 @@ var WORDS = {
     "fault.3": "that name came before",
     "fault.4": "a point takes three numbers, x,y,z",
     "fault.5": "a number lies beyond ±{0}",
-    "fault.6": "a turn is a whole number of degrees from 0 to 360",
+    "fault.6": "a turn is a whole number of degrees from 0 to 720",
     "fault.7": "the selected point is A, B, C, Q or R",
   },
   sr: {
@@ -178,7 +178,7 @@ var WORDS = {
     "fault.3": "to ime se već javilo",
     "fault.4": "tačka se zadaje sa tri broja, x,y,z",
     "fault.5": "broj je van opsega od −{0} do {0}",
-    "fault.6": "okret je ceo broj stepeni od 0 do 360",
+    "fault.6": "okret je ceo broj stepeni od 0 do 720",
     "fault.7": "izabrana tačka je A, B, C, Q ili R",
   },
 };

@@ -100,9 +100,13 @@ def chromium_options(user_data_dir, window, scale, unpaced, extra=(), network=Fa
 class Page(Shown):
     """The page in a headless Chromium of its own, with the window and scale
     of the tests unless told otherwise; `page` names another page file (the
-    bench's clearing page); `extra` and `network` as in chromium_options."""
+    bench's clearing page); `extra` and `network` as in chromium_options.
+    Its logs are kept in the artifacts as console.txt and chromedriver.log,
+    those of the second page of a script as console-2.txt and
+    chromedriver-2.log, and so on: one each per page."""
 
     name = "chromium"
+    opened = 0  # pages opened by this process so far
 
     def __init__(self, build_dir, artifacts, page=None, window=WINDOW, scale=SCALE_FACTOR,
                  unpaced=False, extra=(), network=False):
@@ -122,8 +126,10 @@ class Page(Shown):
         shutil.copyfile(self.source, self.path)
         profile = os.path.join(self.folder, "profile")
         os.mkdir(profile)
+        Page.opened += 1
+        self.suffix = "" if Page.opened == 1 else f"-{Page.opened}"
         service = Service("/usr/bin/chromedriver",
-                          log_path=os.path.join(self.artifacts, "chromedriver.log"))
+                          log_path=os.path.join(self.artifacts, f"chromedriver{self.suffix}.log"))
         self.driver = webdriver.Chrome(service=service,
                                        options=chromium_options(profile, *self.options))
         self.driver.set_script_timeout(120)
@@ -134,7 +140,7 @@ class Page(Shown):
         try:
             if self.driver is not None:
                 self.console()  # keeps the log for the artifacts
-                with open(os.path.join(self.artifacts, "console.txt"), "w") as f:
+                with open(os.path.join(self.artifacts, f"console{self.suffix}.txt"), "w") as f:
                     f.writelines(f"{e['level']} {e['message']}\n" for e in self.logs)
                 self.driver.quit()
         finally:
@@ -163,21 +169,25 @@ class Page(Shown):
     def cdp(self, command, **params):
         return self.driver.execute_cdp_cmd(command, params)
 
-    def key_event(self, name, kind, repeat=False):
+    def key_event(self, name, kind, repeat=False, modifiers=0):
+        """One key event; `modifiers` as DevTools counts them: Alt 1, Ctrl 2,
+        Meta (Cmd) 4, Shift 8, added (a key with Alt, Ctrl or Meta types no
+        text)."""
         key, code, vk, text = KEYS[name]
         params = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": vk,
-                  "nativeVirtualKeyCode": vk, "autoRepeat": repeat}
-        if text and kind == "keyDown":
+                  "nativeVirtualKeyCode": vk, "autoRepeat": repeat, "modifiers": modifiers}
+        if text and kind == "keyDown" and not modifiers & 7:
             params["text"] = text
-        if kind == "keyDown" and not text:
+        if kind == "keyDown" and "text" not in params:
             params["type"] = "rawKeyDown"
         self.cdp("Input.dispatchKeyEvent", **params)
 
-    def key(self, name, count=1):
-        """Presses and releases a key `count` times."""
+    def key(self, name, count=1, modifiers=0):
+        """Presses and releases a key `count` times, with `modifiers` held
+        (key_event)."""
         for _ in range(count):
-            self.key_event(name, "keyDown")
-            self.key_event(name, "keyUp")
+            self.key_event(name, "keyDown", modifiers=modifiers)
+            self.key_event(name, "keyUp", modifiers=modifiers)
 
     def hold(self, name, repeats):
         """A key held down: its press, `repeats` repeats, then its release."""

@@ -106,6 +106,13 @@ def check_console_empty(page, label):
                        f"{lines[0]['level']} {lines[0]['message']}" if lines else "")
 
 
+def differing_pixels(one, other, tolerance=8):
+    """How many of the program's pixels differ between two pictures (harness
+    Images of OWN's size) by more than `tolerance` in a colour component."""
+    return sum(1 for (_, a), (_, c) in zip(one.region(0, 0, *OWN), other.region(0, 0, *OWN))
+               if max(abs(x - y) for x, y in zip(a, c)) > tolerance)
+
+
 def message_frame(message):
     """The message as a harness Frame (kind, points, text), parsed as the
     desktop's console report is: the page's lines are joined by newlines, the

@@ -1,7 +1,8 @@
 // words-hr.js: the page's words in Croatian, the table "hr" of WORDS
 // (words.js), in the terms of Croatian school mathematics, which are not
-// Serbian's (as in Proleksis enciklopedija's "trokut" and the Croatian
-// encyclopedias' geometry entries):
+// Serbian's, as Croatia's e-textbooks write them (Edutorij, "Međusobni
+// položaji pravaca i ravnina u prostoru") and Proleksis enciklopedija
+// ("trokut"):
 //
 //   Serbian              Croatian           Serbian             Croatian
 //   trougao              trokut             teme (trougla)      vrh (trokuta)

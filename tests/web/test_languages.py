@@ -13,10 +13,11 @@ In headless Chromium, for each language:
   Cyrillic letter; #language lists English, Српски, Srpski (latinica) and
   Hrvatski, each marked with its own language;
 - on a laptop (1366x768) and on an upright phone (390x844, touch), the
-  layout checks of test_screens.py hold: no sideways scrolling, the picture
-  as large as its place allows, every button at least 44x44 CSS pixels,
-  and on the phone the picture, the answer and every button on the screen
-  together (Cyrillic words are longer);
+  layout checks of test_screens.py hold (the picture's own pixels apart,
+  which no word changes): no sideways scrolling, the picture as large as
+  its place allows, every button at least 44x44 CSS pixels, and on the
+  phone the picture, the answer and every button on the screen together
+  (Cyrillic words are longer);
 - axe-core finds no violation, on either screen.
 
 Screenshots: screen-laptop-<language>.png and screen-phone-upright-<language>.png.
@@ -102,7 +103,7 @@ def main(args):
                 if screen == LAPTOP:
                     check_script(p, table, lang)
                 name = f"{screen[0]}-{lang}"
-                check_screen(p, args, name, *screen[1:])
+                check_screen(p, args, name, *screen[1:], picture=False)
                 found = violations(p, args.build_dir)
                 print(f"{name}: axe-core finds {found or 'nothing'}")
                 h.check(not found, f"{name}: axe-core finds {found}")

@@ -16,6 +16,8 @@
   Latin letters; the digraphs; markup);
 - Croatian uses none of Serbian's own terms (trougao, tačka, presek,
   taster...), only Croatian's;
+- the built page's <noscript> says every language's noScript, each in an
+  element marked with that language, and its description is English's;
 - a key that Serbian lacks shows the English word and a key that no
   language has shows the key itself, with no error (language.js's t, run
   in Node on the page's own files).
@@ -160,6 +162,15 @@ def main(args):
     serbian_terms = {k: m.group(0) for k, v in words["hr"].items()
                      for m in [SERBIAN_ONLY.search(v)] if m}
     h.check(not serbian_terms, f"Croatian words with Serbian's terms: {serbian_terms}")
+
+    with open(os.path.join(args.build_dir, "kolvanta.html"), encoding="utf-8") as f:
+        built = f.read()
+    noscript = re.search(r"<noscript>(.*?)</noscript>", built, re.S).group(1)
+    said = re.findall(r'<span lang="([^"]+)">([^<]*)</span>', noscript)
+    expected = [(w["lang"], w["noScript"]) for w in words.values()]
+    h.check(sorted(said) == sorted(expected), f"<noscript> says {said}, not {expected}")
+    h.check(f'data-content="description" content="{en["description"]}"' in built,
+            "the built page's description is not English's")
 
     fallback, unknown, filled = missing
     h.check(fallback == en["intro"], f"a word Serbian lacks shows {fallback!r}, not English")

@@ -10,7 +10,9 @@ var canvas = document.getElementById("picture");     // the program's picture
 var controls = document.getElementById("controls");  // the on-screen buttons
 var pointButtons = Array.prototype.slice.call(controls.querySelectorAll("[data-point]"));
 
-var language = "en";  // the page's words: "en" or "sr" (language.js)
+// The page's words: their table in WORDS, "en", "sr-Cyrl", "sr" (Serbian in
+// Latin) or "hr" (language.js).
+var language = "en";
 var program = null;   // the current run's module (the object handed to KolvantaProgram)
 var frame = 0;        // frames drawn by the current run
 var message = "";     // the current message, its lines joined by "\n"

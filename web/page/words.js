@@ -1,23 +1,30 @@
 // words.js: every word of the page, in English and in Serbian (Latin
-// script), by key. Data only: language.js chooses the language and puts the
-// words in place (t), and words_test.py checks that both languages have the
-// same keys and that every key the page uses is here.
+// script, "sr"), by key; Serbian in Cyrillic and Croatian follow in
+// words-sr-cyrl.js and words-hr.js, which add their tables to WORDS. Data
+// only: language.js chooses the language and puts the words in place (t),
+// and test_words.py checks that every language has every key, that every
+// key the page uses is here, and that the two Serbian tables are the same
+// text in the two scripts.
 //
 // Elements name theirs: data-text (the text), data-html (text with marks),
 // data-title (the tooltip), data-label (the accessible name); the key
 // buttons' come from "label." and "title." with their key's code, the
 // point buttons' from "select", the faults of a link from "fault." with the
 // program's number of the fault (scene_text.h). "{0}" and "{1}" stand for
-// what is filled in. noScript goes into the page's <noscript> at the build,
-// in both languages; description into its <meta name="description">
-// (data-content), English at the build and the page's language once it runs. The program's own messages are never translated.
+// what is filled in. Each table names its language: lang, its tag (<html
+// lang>), and languageName, its own name for itself (#language). noScript
+// goes into the page's <noscript> at the build, in every language;
+// description into its <meta name="description"> (data-content), English
+// at the build and the page's language once it runs. The program's own
+// messages are never translated.
 var WORDS = {
   en: {
-    language: "Language · Jezik",
-    english: "English",
-    serbian: "Srpski",
+    lang: "en",
+    languageName: "English",
+    language: "Language · Језик · Jezik",
+    title: "Kolvanta",
     noScript: "Kolvanta needs JavaScript.",
-    description: "Kolvanta, a 3-D geometry lesson: move a triangle and a segment in space and see whether and where they meet. One page, offline, in English and Serbian.",
+    description: "Kolvanta, a 3-D geometry lesson: move a triangle and a segment in space and see whether and where they meet. One page, offline, in English, Serbian and Croatian.",
     intro: "Does the segment Q R meet the triangle A B C? Move the points and turn the picture.",
     fullscreen: "Full screen",
     leaveFullscreen: "Leave full screen",
@@ -98,11 +105,12 @@ var WORDS = {
     "fault.7": "the selected point is A, B, C, Q or R",
   },
   sr: {
-    language: "Language · Jezik",
-    english: "English",
-    serbian: "Srpski",
+    lang: "sr-Latn",
+    languageName: "Srpski (latinica)",
+    language: "Jezik · Language",
+    title: "Kolvanta",
     noScript: "Kolvanti je potreban JavaScript.",
-    description: "Kolvanta, lekcija iz geometrije u prostoru: pomerajte trougao i duž u prostoru i vidite da li se i gde seku. Jedna stranica, bez interneta, na srpskom i engleskom.",
+    description: "Kolvanta, lekcija iz geometrije u prostoru: pomerajte trougao i duž u prostoru i vidite da li se i gde seku. Jedna stranica, bez interneta, na srpskom, hrvatskom i engleskom.",
     intro: "Da li duž QR seče trougao ABC? Pomerajte tačke i okrećite sliku.",
     fullscreen: "Ceo ekran",
     leaveFullscreen: "Izađi iz celog ekrana",

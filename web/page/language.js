@@ -67,6 +67,8 @@ function showLanguage() {
   showFailure();
   showNotice();
   showCopyState();
+  showWhy();
+  showSpoken();
 }
 
 function chooseLanguage() {

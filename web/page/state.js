@@ -22,3 +22,10 @@ var scene = null;     // the program's scene as the last frame left it (scene.js
 // opens its window: start.js, onOpen.) The page keeps no copy of them. null
 // until the first run has started.
 var facts = null;
+// The meeting and the working behind the answer (meeting.js, why.js,
+// speak.js): whether #show-meeting marks the meeting (the scene link says
+// so with m=1), and the program's working for the points as they stand
+// (kolvanta_working: its answer, the plane, the sides, the crossing), read
+// by why.js whenever the points change; null before a run's first frame.
+var marking = false;
+var working = null;

@@ -60,7 +60,8 @@ function placeOf(p) {
 
 // The label of the end at `at`, put beside it away from `away` (for a
 // piece the other end, so that the label stays off the piece; for a point
-// one that puts it up and to the right), and kept within the picture.
+// one that puts it up and to the right), and kept within the picture: white
+// on a black ground, which stands out against anything.
 function label(text, at, away) {
   var dx = at[0] - away[0], dy = at[1] - away[1], length = Math.hypot(dx, dy) || 1;
   var x = at[0] + LABEL_GAP * dx / length, y = at[1] + LABEL_GAP * dy / length;
@@ -68,8 +69,15 @@ function label(text, at, away) {
   if (x > pictureBox[2] * 0.7) anchor = "end";
   if (x < pictureBox[2] * 0.3) anchor = "start";
   y = Math.min(Math.max(y, 16), pictureBox[3] - 6);
-  svg("text", {"class": "meeting-label", x: x, y: y, "text-anchor": anchor}, meetingLayer)
-    .textContent = text;
+  var back = svg("rect", {"class": "meeting-label-back", rx: 3}, meetingLayer);
+  var words = svg("text", {"class": "meeting-label", x: x, y: y, "text-anchor": anchor},
+                  meetingLayer);
+  words.textContent = text;
+  var extent = words.getBBox();
+  back.setAttribute("x", extent.x - 3);
+  back.setAttribute("y", extent.y - 2);
+  back.setAttribute("width", extent.width + 6);
+  back.setAttribute("height", extent.height + 4);
 }
 
 // The end of a frame: the marks for the scene as it stands, where they

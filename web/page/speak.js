@@ -8,7 +8,7 @@
 // part touches #spoken only.
 
 var spoken = document.getElementById("spoken");
-var heard = null;  // the working whose rest is awaited or over (why.js reads a new one as the points move)
+var heard = null;  // the working whose rest is awaited or over (a new one as the points move)
 var resting = 0;   // the timer that waits for the rest, or 0
 
 // A new run: nothing awaited.

@@ -23,9 +23,7 @@ var scene = null;     // the program's scene as the last frame left it (scene.js
 // until the first run has started.
 var facts = null;
 // The meeting and the working behind the answer (meeting.js, why.js,
-// speak.js): whether #show-meeting marks the meeting (the scene link says
-// so with m=1), and the program's working for the points as they stand
-// (kolvanta_working: its answer, the plane, the sides, the crossing), read
-// by why.js whenever the points change; null before a run's first frame.
-var marking = false;
-var working = null;
+// speak.js). The working is the program's (kolvanta_working): its answer,
+// the plane, the sides, the crossing.
+var marking = false;  // #show-meeting marks the meeting; the scene link says m=1
+var working = null;   // the working for the points as they stand (why.js), or null before a frame

@@ -17,6 +17,7 @@ from kolvanta_web import engine_checks, engines
 def main(args):
     with engines.FirefoxPage(args.build_dir, args.artifacts) as p:
         engine_checks.main_checks(p)
+        engine_checks.meeting_checks(p)
 
 
 if __name__ == "__main__":

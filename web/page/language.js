@@ -93,6 +93,8 @@ function showLanguage() {
   showFailure();
   showNotice();
   showCopyState();
+  showWhy();
+  showSpoken();
 }
 
 // The remembered choice, a table of WORDS ("sr", Serbian in Latin, is

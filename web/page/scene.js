@@ -20,6 +20,13 @@ var linkText = (function() {
   var text = location.hash.slice(1);
   try { return decodeURIComponent(text); } catch (e) { return text; }
 })();
+// The link's parts that are the page's own, not the program's: "m=1", the
+// meeting marked (meeting.js). The program's reader refuses names it does
+// not know, so they are taken out of linkText before it reads the text, and
+// showScene adds them to the link again.
+var PAGE_PART = /^m=1$/;
+var linkPageParts = linkText.split("&").filter(function(part) { return PAGE_PART.test(part); });
+linkText = linkText.split("&").filter(function(part) { return !PAGE_PART.test(part); }).join("&");
 // A link to a scene opened in this very tab (pasted into the address bar,
 // or this page's own link followed) changes only the fragment, which the
 // browser does not load anew. Load it anew, so that it starts with the
@@ -72,7 +79,7 @@ function shown(v) {
 }
 
 function showScene() {
-  var text = scene ? sceneText(scene) : "";
+  var text = scene ? sceneText(scene) + (marking ? "&m=1" : "") : "";
   if (text === shownScene) return;
   shownScene = text;
   var rows = pointsTable.tBodies[0].rows;

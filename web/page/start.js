@@ -66,6 +66,9 @@ function frameDone() {
   showScene();
   keepFrame();
   answerFrame();
+  readWorking();
+  showMeeting();
+  hearFrame();
 }
 
 function start() {
@@ -77,6 +80,9 @@ function start() {
   resetControls();
   resetScene();
   resetKeep();
+  resetWhy();
+  resetMeeting();
+  resetSpoken();
   canvas.focus({preventScroll: true});
   if (typeof WebAssembly !== "object") {
     failed();
@@ -129,6 +135,10 @@ Object.defineProperty(window, "Kolvanta", {
     // A copy: {A: [x, y, z], ..., R: [...], turn: [about X, about Y],
     // selected: "A"}, or null before the first frame.
     scene: {get: function() { return copyScene(scene); }, enumerable: true},
+    // The working behind the answer: {normal: [nx, ny, nz], offset: d,
+    // sides: [sQ, sR], t: number or null, kind: "none", "point" or
+    // "piece"} (why.js), or null before the first frame.
+    why: {get: whyCopy, enumerable: true},
   })),
   writable: false, configurable: false, enumerable: true,
 });

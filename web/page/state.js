@@ -24,3 +24,8 @@ var scene = null;     // the program's scene as the last frame left it (scene.js
 // opens its window: start.js, onOpen.) The page keeps no copy of them. null
 // until the first run has started.
 var facts = null;
+// The meeting and the working behind the answer (meeting.js, why.js,
+// speak.js). The working is the program's (kolvanta_working): its answer,
+// the plane, the sides, the crossing.
+var marking = false;  // #show-meeting marks the meeting; the scene link says m=1
+var working = null;   // the working for the points as they stand (why.js), or null before a frame

@@ -103,6 +103,44 @@ var WORDS = {
     "fault.5": "a number lies beyond ±{0}",
     "fault.6": "a turn is a whole number of degrees from 0 to 720",
     "fault.7": "the selected point is A, B, C, Q or R",
+    // The meeting marked, the working shown, the answer spoken (meeting.js,
+    // why.js, speak.js).
+    showMeeting: "Mark the meeting",
+    showMeetingTitle: "Marks over the picture where the segment meets the triangle, " +
+                      "with the coordinates",
+    pictureAbout: "The triangle A B C and the segment Q R in space, turned as the turns " +
+                  "beside it say; the triangle's colour shows the answer. Keys on the " +
+                  "picture: Q and A, W and S, E and D move the selected point along x, y " +
+                  "and z; the arrow keys turn the picture; B starts the demonstration.",
+    spokenNone: "The segment does not meet the triangle.",
+    spokenPoint: "The segment meets the triangle in one point, {0}.",
+    spokenPiece: "The segment and the triangle share a piece, from {0} to {1}.",
+    whyHeading: "Why: the working",
+    whyPlane: "The plane of ABC. Its normal is n = (B − A) × (C − A) = {0}, and its " +
+              "equation n · X = n · A is {1}. “Above” is the side n points to.",
+    whyNoPlane: "A, B and C lie on one line: (B − A) × (C − A) = (0, 0, 0). They span no " +
+                "plane, and there is no triangle to meet.",
+    whyAbove: "{0} lies above the plane: n · {0} − n · A = {1}, more than 0.",
+    whyBelow: "{0} lies below the plane: n · {0} − n · A = {1}, less than 0.",
+    whyIn: "{0} lies in the plane: n · {0} − n · A = 0.",
+    whyCross: "So the segment QR reaches the plane, at t = {0}: Q + t (R − Q) = {1}.",
+    whyTooShort: "Q and R lie on the same side: the line QR would cross the plane at " +
+                 "t = {0}, at {1}, but t is not between 0 and 1, so the segment is too " +
+                 "short to reach it.",
+    whyParallel: "Q and R lie at the same distance from the plane: the segment runs " +
+                 "parallel to it and never reaches it.",
+    whyInPlane: "Q and R both lie in the plane, so the segment can meet the triangle only " +
+                "within it.",
+    whereInside: "That point lies inside the triangle.",
+    whereEdge: "That point lies on the side {0} of the triangle.",
+    whereVertex: "That point is the vertex {0} of the triangle.",
+    whereOutside: "That point lies outside the triangle.",
+    whyShareNone: "In the plane they have no common point.",
+    whySharePoint: "In the plane they share one point, {0}.",
+    whySharePiece: "In the plane they share a piece, from {0} to {1}.",
+    whyNone: "So the segment and the triangle have no common point.",
+    whyPoint: "So the segment meets the triangle in one point, {0}.",
+    whyPiece: "So the segment and the triangle share a piece, from {0} to {1}.",
   },
   sr: {
     lang: "sr-Latn",
@@ -188,5 +226,40 @@ var WORDS = {
     "fault.5": "broj je van opsega od −{0} do {0}",
     "fault.6": "okret je ceo broj stepeni od 0 do 720",
     "fault.7": "izabrana tačka je A, B, C, Q ili R",
+    // Obeležen presek, prikazan račun, izgovoren odgovor (meeting.js, why.js,
+    // speak.js).
+    showMeeting: "Obeleži presek",
+    showMeetingTitle: "Obeležava na slici gde duž seče trougao, sa koordinatama",
+    pictureAbout: "Trougao A B C i duž Q R u prostoru, okrenuti kako kažu okreti pored " +
+                  "slike; boja trougla pokazuje odgovor. Tasteri na slici: Q i A, W i S, " +
+                  "E i D pomeraju izabranu tačku duž x, y i z; strelice okreću sliku; B " +
+                  "pokreće demonstraciju.",
+    spokenNone: "Duž ne seče trougao.",
+    spokenPoint: "Duž seče trougao u jednoj tački, {0}.",
+    spokenPiece: "Duž i trougao imaju zajednički deo, od {0} do {1}.",
+    whyHeading: "Zašto: račun",
+    whyPlane: "Ravan trougla ABC. Njena normala je n = (B − A) × (C − A) = {0}, a njena " +
+              "jednačina n · X = n · A glasi {1}. „Iznad“ je strana na koju pokazuje n.",
+    whyNoPlane: "A, B i C leže na jednoj pravoj: (B − A) × (C − A) = (0, 0, 0). Ne određuju " +
+                "ravan, i nema trougla koji bi duž sekla.",
+    whyAbove: "{0} je iznad ravni: n · {0} − n · A = {1}, više od 0.",
+    whyBelow: "{0} je ispod ravni: n · {0} − n · A = {1}, manje od 0.",
+    whyIn: "{0} leži u ravni: n · {0} − n · A = 0.",
+    whyCross: "Dakle, duž QR dostiže ravan, za t = {0}: Q + t (R − Q) = {1}.",
+    whyTooShort: "Q i R su sa iste strane ravni: prava QR bi sekla ravan za t = {0}, u " +
+                 "tački {1}, ali t nije između 0 i 1, pa je duž prekratka da do nje stigne.",
+    whyParallel: "Q i R su jednako udaljeni od ravni: duž je paralelna sa njom i nikad je " +
+                 "ne dostiže.",
+    whyInPlane: "Q i R obe leže u ravni, pa duž može da seče trougao samo u njoj.",
+    whereInside: "Ta tačka je unutar trougla.",
+    whereEdge: "Ta tačka je na stranici {0} trougla.",
+    whereVertex: "Ta tačka je teme {0} trougla.",
+    whereOutside: "Ta tačka je van trougla.",
+    whyShareNone: "U ravni nemaju zajedničkih tačaka.",
+    whySharePoint: "U ravni imaju jednu zajedničku tačku, {0}.",
+    whySharePiece: "U ravni imaju zajednički deo, od {0} do {1}.",
+    whyNone: "Dakle, duž i trougao nemaju zajedničkih tačaka.",
+    whyPoint: "Dakle, duž seče trougao u jednoj tački, {0}.",
+    whyPiece: "Dakle, duž i trougao imaju zajednički deo, od {0} do {1}.",
   },
 };

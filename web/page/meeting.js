@@ -58,16 +58,19 @@ function placeOf(p) {
   return [u * pictureBox[2], v * pictureBox[3]];
 }
 
-// The label of the end at `at`, put beside it away from `away` (for a
-// piece the other end, so that the label stays off the piece; for a point
-// one that puts it up and to the right), and kept within the picture: white
-// on a black ground, which stands out against anything.
-function label(text, at, away) {
-  var dx = at[0] - away[0], dy = at[1] - away[1], length = Math.hypot(dx, dy) || 1;
-  var x = at[0] + LABEL_GAP * dx / length, y = at[1] + LABEL_GAP * dy / length;
-  var anchor = dx < 0 ? "end" : "start";
+// The label of the end at `at`, put beside it across the segment as the
+// picture shows it (`side`, a unit vector at right angles to the segment,
+// the upper of the two), so that it covers neither the segment nor the
+// piece, and kept within the picture: white on a black ground, which
+// stands out against anything. A piece's two labels lean away from each
+// other (`other`, the other end's place, or null for a point).
+function label(text, at, side, other) {
+  var x = at[0] + LABEL_GAP * side[0], y = at[1] + LABEL_GAP * side[1];
+  var anchor = side[0] < -0.3 ? "end" : side[0] > 0.3 ? "start" : "middle";
+  if (anchor === "middle" && other) anchor = at[0] < other[0] ? "end" : "start";
   if (x > pictureBox[2] * 0.7) anchor = "end";
   if (x < pictureBox[2] * 0.3) anchor = "start";
+  if (side[1] > -0.3) y += 5;  // beside rather than above: the text's middle there
   y = Math.min(Math.max(y, 16), pictureBox[3] - 6);
   var back = svg("rect", {"class": "meeting-label-back", rx: 3}, meetingLayer);
   var words = svg("text", {"class": "meeting-label", x: x, y: y, "text-anchor": anchor},
@@ -106,6 +109,14 @@ function showMeeting() {
                    x2: places[1][0], y2: places[1][1]}, piece);
     });
   }
+  // Across the segment Q R as drawn, upwards; up and to the right where
+  // the segment is seen end on.
+  var q = placeOf(scene.Q), r = placeOf(scene.R), side = [Math.SQRT1_2, -Math.SQRT1_2];
+  var along = q && r ? Math.hypot(r[0] - q[0], r[1] - q[1]) : 0;
+  if (along > 1) {
+    side = [(q[1] - r[1]) / along, (r[0] - q[0]) / along];
+    if (side[1] > 0) side = [-side[0], -side[1]];
+  }
   places.forEach(function(at, i) {
     if (!at) return;
     var mark = svg("g", {"class": "meeting-point",
@@ -113,8 +124,7 @@ function showMeeting() {
     svg("circle", {"class": "under", r: MARK_RADIUS}, mark);
     svg("circle", {"class": "over", r: MARK_RADIUS}, mark);
     svg("circle", {"class": "dot", r: 2}, mark);
-    var other = places[1 - i] || [at[0] - 1, at[1] + 1];
-    label("(" + ends[i].map(shown).join(", ") + ")", at, other);
+    label("(" + ends[i].map(shown).join(", ") + ")", at, side, places[1 - i]);
   });
 }
 

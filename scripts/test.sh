@@ -2,7 +2,7 @@
 # Builds everything and runs every test: the unit and differential tests, the
 # end-to-end tests (Xvfb, openbox, weston), the Debian package's tests, the
 # Windows build's tests under Wine, the browser build's tests in Chromium and
-# Node, and the unit tests and the demonstration again in a build with
+# Node, and the unit tests again and the demonstration in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 #
 #   scripts/test.sh           every test: the README's test command, and CI's
@@ -37,8 +37,13 @@ cmake -S . -B build -DKOLVANTA_TESTS=ON -DKOLVANTA_SANITIZE=OFF \
       -DKOLVANTA_PACKAGE_DIR="$PWD/build-package" \
       -DKOLVANTA_WINDOWS_DIR="$PWD/build-windows" -DKOLVANTA_WEB_DIR="$PWD/build-web" >/dev/null
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
+# The scenarios labelled "sanitize" (the whole demonstration, some minutes)
+# run once, in the sanitizer build below, which makes every check they make
+# here and adds the sanitizers' own.
+(cd build && ctest --output-on-failure -j"$jobs" -LE "^sanitize$")
 
 cmake -S . -B build-sanitize -DKOLVANTA_TESTS=ON -DKOLVANTA_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j"$jobs"
+# Only what its tests run: the programs and the unit tests, not the CGAL
+# oracle, whose tests run in build/ alone.
+cmake --build build-sanitize -j"$jobs" --target kolvanta kolvanta-fs unit-tests unit-tests-fs
 (cd build-sanitize && ctest --output-on-failure -j"$jobs" -L "^(unit|sanitize)$")

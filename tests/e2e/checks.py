@@ -373,14 +373,17 @@ def do_step(s, step, clicks, label):
 
 
 def check_colours(image, w, h_, kind, label):
-    """The triangle's colours near A and B show the result `kind`."""
-    for weights in ((0.9, 0.05, 0.05), (0.05, 0.9, 0.05)):
+    """The triangle a little inside each of A, B and C shows the colours of
+    the result `kind` there."""
+    for corner in range(3):
+        weights = [0.05, 0.05, 0.05]
+        weights[corner] = 0.9
         expected = v.blend(weights, v.TRIANGLE_COLOURS[kind])
         x, y = v.scene_pixel(v.inside((v.A, v.B, v.C), weights), w, h_)
         got = image.pixel(x, y)
         h.check(h.colour_near(got, expected, 24),
-                f"{label}: triangle at weights {weights} should be about {expected} for the "
-                f"result {kind!r}, got {got}")
+                f"{label}: near {'ABC'[corner]} the triangle should be about {expected} for "
+                f"the result {kind!r}, is {got}")
 
 
 def check_only_none(frames, label, at_least=1):

@@ -42,19 +42,6 @@ KEY_NAMES = {"w": "w", "e": "e", "d": "d", "s": "s"}
 REPORT_CORNER = {"none": 0, "point": 1, "segment": 1}
 
 
-def check_kind_colours(image, kind, label):
-    """The triangle near each of A, B and C shows the colours of `kind`."""
-    for corner in range(3):
-        weights = [0.05, 0.05, 0.05]
-        weights[corner] = 0.9
-        expected = v.blend(weights, v.TRIANGLE_COLOURS[kind])
-        x, y = v.scene_pixel(v.inside((v.A, v.B, v.C), weights), W, H)
-        got = image.pixel(x, y)
-        h.check(h.colour_near(got, expected, 24),
-                f"{label}: near {'ABC'[corner]} the triangle should be about {expected} for "
-                f"{kind!r}, is {got}")
-
-
 def check_turns(p):
     p.key("ArrowDown", count=45)
     p.settle()
@@ -144,7 +131,7 @@ def check_report_steps(p):
         corner = v.TRIANGLE_COLOURS[kind][REPORT_CORNER[kind]]
         h.check(border == "rgb({}, {}, {})".format(*corner),
                 f"{label}: #report's border is {border}, not the {kind}'s {corner}")
-        check_kind_colours(p.picture(f"step{number:02}"), expected[0], label)
+        c.check_colours(p.picture(f"step{number:02}"), W, H, expected[0], label)
         if picture_check is not None:
             picture_check(before, p.picture(), W, H, label)
         if kinds[-1] != expected[0]:

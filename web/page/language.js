@@ -67,6 +67,7 @@ function showLanguage() {
   showFailure();
   showNotice();
   showCopyState();
+  showTypedWords();
 }
 
 function chooseLanguage() {

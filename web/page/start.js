@@ -64,6 +64,7 @@ function frameDone() {
   showSelected();
   scene = readScene();
   showScene();
+  undoFrame();
   keepFrame();
   answerFrame();
 }
@@ -76,6 +77,8 @@ function start() {
   program = null;
   resetControls();
   resetScene();
+  resetUndo();
+  resetTyped();
   resetKeep();
   canvas.focus({preventScroll: true});
   if (typeof WebAssembly !== "object") {

@@ -24,7 +24,9 @@ the keyboard and mouse events that the browser itself sends:
   changes nothing; stopped, it is one step, undone to the scene before it
   and redone to the scene where it stopped;
 - the two buttons never move: their places are the same after every step,
-  undo, redo and notice, and each is at least 44x44 CSS pixels;
+  undo and redo, and each is at least 44x44 CSS pixels;
+- on a phone (DevTools' emulation, touch), a case tapped is undone and
+  redone by taps on the buttons;
 - the console holds nothing.
 """
 
@@ -139,6 +141,24 @@ def check_place(p, places, label):
     h.check(now == places, f"{label}: #undo and #redo moved from {places} to {now}")
 
 
+def check_touch(p):
+    """On a phone, by finger: a case tapped, undone and redone by taps."""
+    p.emulate(390, 844, 3, mobile=True)
+    p.wait_frames(3)
+    before = scene(p)
+    p.js("document.querySelector('[data-case=vertex]').scrollIntoView({block: 'center'});")
+    p.tap("[data-case=vertex]")
+    p.settle()
+    chosen = scene(p)
+    h.check(chosen != before and chosen["turn"] == [330, 50],
+            f"a tap on a case: the scene {chosen}")
+    p.js("document.getElementById('undo').scrollIntoView({block: 'center'});")
+    for button, want in [("#undo", before), ("#redo", chosen)]:
+        p.tap(button)
+        p.settle()
+        h.check(scene(p) == want, f"a tap on {button}: the scene {scene(p)}, not {want}")
+
+
 def main(args):
     with b.Page(args.build_dir, args.artifacts) as p:
         p.wait_frames(3)
@@ -234,6 +254,7 @@ def main(args):
         p.settle()
         h.check(scene(p) == stopped, f"the demonstration redone: {scene(p)}, not {stopped}")
         check_place(p, places, "after the demonstration")
+        check_touch(p)
         b.check_console_empty(p, "after undo and redo")
 
 

@@ -8,9 +8,9 @@
 #                            and the differential scenes' answers (build-web/answers.js),
 #                            and what the browser tests need: Chromium and its
 #                            driver, Firefox ESR, WebKitGTK and its driver,
-#                            Selenium, Xvfb, and from npm puppeteer-core (the
-#                            versions in tests/web/package-lock.json) in
-#                            build-web/node; no browser is downloaded
+#                            Selenium, Xvfb, and from npm puppeteer-core and
+#                            axe-core (the versions in tests/web/package-lock.json)
+#                            in build-web/node; no browser is downloaded
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build-web

@@ -18,6 +18,9 @@
 //    page keeps no copy of them (the picture's size reaches it as the
 //    window opens, Module.onOpen);
 //  - the picture drawn once more, for the page to copy it;
+//  - where the program's view puts a point of the scene, for the marks of
+//    the meeting over the picture, and the working behind the answer
+//    (the plane, the sides, the crossing: KolvantaRacun);
 //  - the demonstration: whether it runs, and its stop, for the page's
 //    steps (undo and redo) and the scenes it sets between two frames.
 // Linked into the browser's program only; prints nothing.
@@ -26,8 +29,10 @@
 #include "seminarski.h"
 #include "web/gl1_web.h"
 
+#include <GL/gl.h>
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -171,6 +176,123 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_facts() {
 extern "C" EMSCRIPTEN_KEEPALIVE void kolvanta_draw_again() {
     if (glfw2::glfwGetWindowParam(glfw2::GLFW_OPENED))
         gl1web::DrawAgain();
+}
+
+// --- The meeting and its working ------------------------------------------------------
+// What the page shows of how the segment meets the triangle, beside the
+// program's own answer: the marks over the picture (where the program's
+// view puts a point) and the working behind the answer (KolvantaRacun).
+
+namespace {
+
+// The clip coordinates of the last vertex that reached Recorder.
+gl1web::Vertex recorded;
+
+void RecordVertex(bool, const gl1web::Vertex* vertices, int count) {
+    if (count > 0)
+        recorded = vertices[count - 1];
+}
+void NoClearColour(float, float, float, float) {}
+void NoClear(unsigned) {}
+void NoCapability(unsigned, bool) {}
+void NoBlend(unsigned, unsigned) {}
+void NoViewport(int, int, int, int) {}
+
+// A backend that keeps the last vertex drawn, and draws nothing.
+const gl1web::Backend Recorder = {RecordVertex, NoClearColour, NoClear,
+                                  NoCapability, NoBlend,       NoViewport};
+
+// A number for JSON: 17 significant digits, which read back the same.
+void AddNumber(std::string* text, double v) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.17g", v);
+    *text += number;
+}
+
+void AddPoint(std::string* text, const Point& p) {
+    *text += "[";
+    AddNumber(text, p.x);
+    *text += ", ";
+    AddNumber(text, p.y);
+    *text += ", ";
+    AddNumber(text, p.z);
+    *text += "]";
+}
+
+} // namespace
+
+// Where the program would draw the scene point (x, y, z) in its picture as
+// it is turned now: the point turned as the display copies are
+// (RefreshRotation), sent by Vertex through the view that the last frame set
+// up (Transform), and taken as the GL layer hands it to WebGL, in clip
+// coordinates; nothing is drawn. axis 0 gives its place from the picture's
+// left edge, 1 from its top edge, as a fraction of the picture's width or
+// height (0 to 1 within the picture). NaN for a point that the view does
+// not show (behind the eye, or beyond the near or far plane), and while no
+// window is open.
+extern "C" EMSCRIPTEN_KEEPALIVE double kolvanta_project(double x, double y, double z, int axis) {
+    if (!glfw2::glfwGetWindowParam(glfw2::GLFW_OPENED))
+        return NAN;
+    Point turned;
+    RefreshRotation(&turned, Point(x, y, z));
+    const gl1web::Backend* old = gl1web::SetBackend(&Recorder);
+    BeginDraw(GL_LINES);
+    Vertex(turned);
+    Vertex(turned);
+    EndDraw();
+    gl1web::Flush();
+    gl1web::SetBackend(old);
+    const gl1web::Vertex& v = recorded;
+    if (!(v.w > 0) || std::fabs(v.z) > v.w)
+        return NAN;
+    return axis == 0 ? (1 + v.x / v.w) / 2 : (1 - v.y / v.w) / 2;
+}
+
+// The working behind the answer for the scene as it stands now
+// (KolvantaRacun), as JSON, its numbers in scene units:
+//   {"kind": 1,                      Kolvanta's answer: 0 none, 1 a point, 2 a piece
+//    "ends": [[x, y, z], ...],       the point, or the piece's two ends
+//    "plane": true,                  the triangle spans a plane
+//    "normal": [nx, ny, nz],         N = (B - A) x (C - A)
+//    "offset": d,                    d = N . A
+//    "sides": [sQ, sR],              N . Q - d and N . R - d
+//    "signs": [1, -1],               their signs as the program decides them
+//    "t": 0.5,                       sQ / (sQ - sR), or null where sQ = sR
+//    "crossing": [x, y, z],          Q + t (R - Q), or null with t
+//    "edges": [1, 1, 0]}             the line Q R's sides of AB, BC, CA, or null with t
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_working() {
+    static std::string text;
+    Racun r;
+    KolvantaRacun(A, B, C, Q, R, &r);
+    text = "{\"kind\": " + std::to_string(r.odgovor) + ", \"ends\": [";
+    if (r.odgovor >= 1)
+        AddPoint(&text, r.T1);
+    if (r.odgovor == 2) {
+        text += ", ";
+        AddPoint(&text, r.T2);
+    }
+    text += "], \"plane\": ";
+    text += r.ravan ? "true" : "false";
+    text += ", \"normal\": ";
+    AddPoint(&text, Point(r.normala[0], r.normala[1], r.normala[2]));
+    text += ", \"offset\": ";
+    AddNumber(&text, r.pomak);
+    text += ", \"sides\": [";
+    AddNumber(&text, r.strane[0]);
+    text += ", ";
+    AddNumber(&text, r.strane[1]);
+    text += "], \"signs\": [" + std::to_string(r.znakStrana[0]) + ", " +
+            std::to_string(r.znakStrana[1]) + "], \"t\": ";
+    if (!r.seku) {
+        text += "null, \"crossing\": null, \"edges\": null}";
+        return text.c_str();
+    }
+    AddNumber(&text, r.t);
+    text += ", \"crossing\": ";
+    AddPoint(&text, r.prodor);
+    text += ", \"edges\": [" + std::to_string(r.ivice[0]) + ", " + std::to_string(r.ivice[1]) +
+            ", " + std::to_string(r.ivice[2]) + "]}";
+    return text.c_str();
 }
 
 // --- The demonstration ------------------------------------------------------------

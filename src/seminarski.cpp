@@ -440,12 +440,32 @@ class Odluke {
         return N(i, 0) == N(j, 0) && N(i, 1) == N(j, 1) && N(i, 2) == N(j, 2);
     }
 
+    // Coordinate a of P[i] as meant, times the common denominator.
+    const tacno::Ceo& Koordinata(int i, int a) {
+        Tacno();
+        return N(i, a);
+    }
+
+    // v over the common denominator to the power stepen, as a double: to a
+    // relative 2^-51 or so, its sign and a zero exact. For showing a value
+    // formed exactly, never for a decision.
+    double Broj(const tacno::Ceo& v, int stepen) {
+        Tacno();
+        tacno::Ceo imenilac(1);
+        for (int i = 0; i < stepen; i++)
+            imenilac = imenilac * tacno::Ceo(3000000).PutaDeset(k_);
+        long ev, ei;
+        const double mv = v.Mantisa(&ev), mi = imenilac.Mantisa(&ei);
+        return std::ldexp(mv / mi, static_cast<int>(ev - ei) - b_ * stepen);
+    }
+
   private:
     static constexpr double Eps = 0x1p-52;           // twice the unit roundoff
     static constexpr double Sigurnost = 1 + 0x1p-20; // covers the rounding of a bound
     double c_[5][3];                                 // A, B, C, Q, R as given
     double granica2_, granica3_; // bounds on the error of a product of two, of three differences
     std::vector<tacno::Ceo> n_;  // meant values times the common denominator, once formed
+    int k_ = 0, b_ = 0;          // the common denominator: 3000000 10^k_ 2^b_, once formed
 
     const tacno::Ceo& N(int i, int a) const { return n_[3 * i + a]; }
 
@@ -460,6 +480,8 @@ class Odluke {
                 k = std::max(k, v[i][a].k);
                 b = std::max(b, v[i][a].b);
             }
+        k_ = k;
+        b_ = b;
         n_.reserve(15);
         for (int i = 0; i < 5; i++)
             for (int a = 0; a < 3; a++)
@@ -726,6 +748,61 @@ int Kolvanta(Point A, Point B, Point C, Point Q, Point R, Point* T1, Point* T2) 
     const int s3 = odluke.Zapremina(MQ, MC, MA, MR);
     const bool levo = s1 > 0 || s2 > 0 || s3 > 0, desno = s1 < 0 || s2 < 0 || s3 < 0;
     return levo && desno ? 0 : 1;
+}
+
+// --- The working behind the answer ---------------------------------------------------
+//
+// KolvantaRacun writes down what a textbook would before Kolvanta's answer
+// for the same five points: the plane of the triangle, with its normal
+// N = (B - A) x (C - A) and d = N . A; the side of the plane each end lies
+// on, N . Q - d and N . R - d; where the line Q R crosses the plane; and on
+// which side of each edge's line the line Q R passes there. Each sign is the
+// one that Kolvanta's own predicates give (Odluke), and each number is
+// formed exactly from the values the person meant before it is rounded to
+// a double: a value that is zero as meant is 0, whatever the doubles of the
+// coordinates would make of it, so the working never contradicts the
+// answer. The page shows it (src/page_api.cpp); the desktop does not.
+
+void KolvantaRacun(Point A, Point B, Point C, Point Q, Point R, Racun* racun) {
+    Racun& r = *racun;
+    r = Racun();
+    r.odgovor = Kolvanta(A, B, C, Q, R, &r.T1, &r.T2);
+    const Point tacke[5] = {A, B, C, Q, R};
+    for (const Point& p : tacke)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return;
+    Odluke odluke(tacke);
+
+    tacno::Ceo n[3]; // the normal, times the common denominator squared
+    for (int a = 0; a < 3; a++) {
+        n[a] = odluke.VektorskiTacno(a, MA, MB, MA, MC);
+        r.normala[a] = odluke.Broj(n[a], 2);
+        r.ravan = r.ravan || odluke.Vektorski(a, MA, MB, MA, MC) != 0;
+    }
+    tacno::Ceo d; // N . A, times the common denominator cubed
+    for (int a = 0; a < 3; a++)
+        d = d + n[a] * odluke.Koordinata(MA, a);
+    r.pomak = odluke.Broj(d, 3);
+
+    const tacno::Ceo vQ = odluke.ZapreminaTacno(MA, MB, MC, MQ);
+    const tacno::Ceo vR = odluke.ZapreminaTacno(MA, MB, MC, MR);
+    r.strane[0] = odluke.Broj(vQ, 3);
+    r.strane[1] = odluke.Broj(vR, 3);
+    r.znakStrana[0] = odluke.Zapremina(MA, MB, MC, MQ);
+    r.znakStrana[1] = odluke.Zapremina(MA, MB, MC, MR);
+    r.seku = !(vQ == vR);
+    if (!r.seku)
+        return;
+
+    // t = vQ / (vQ - vR), as Kolvanta forms it where the doubles cannot.
+    long eq, ed;
+    const double mq = vQ.Mantisa(&eq), md = (vQ - vR).Mantisa(&ed);
+    r.t = std::ldexp(mq / md, static_cast<int>(eq - ed));
+    const Point QR = Razlika(R, Q);
+    r.prodor = Point(Q.x + r.t * QR.x, Q.y + r.t * QR.y, Q.z + r.t * QR.z);
+    r.ivice[0] = odluke.Zapremina(MQ, MA, MB, MR);
+    r.ivice[1] = odluke.Zapremina(MQ, MB, MC, MR);
+    r.ivice[2] = odluke.Zapremina(MQ, MC, MA, MR);
 }
 
 // --- Rotation transforms --------------------------------------------------------------

@@ -76,6 +76,28 @@ int PresekDuzDuz(Point P1, Point P2, Point P3, Point P4, Point* T);
 // --- Segment-triangle intersection ---------------------------------------------
 int Kolvanta(Point A, Point B, Point C, Point Q, Point R, Point* T1, Point* T2);
 
+// The working behind Kolvanta's answer, for the page that shows it
+// (KolvantaRacun, in seminarski.cpp). Numbers in scene units, formed
+// exactly from the meant values and then rounded; signs exact.
+struct Racun {
+    int odgovor = 0;        // Kolvanta's answer for the same points: 0, 1 or 2
+    Point T1, T2;           // the points it wrote: T1 for 1, T1 and T2 for 2
+    bool ravan = false;     // the triangle spans a plane: its normal is not zero
+    double normala[3] = {}; // N = (B - A) x (C - A)
+    double pomak = 0;       // d = N . A: the plane is N . X = d
+    double strane[2] = {};  // N . Q - d and N . R - d
+    int znakStrana[2] = {}; // their signs: 1 on the side N points to, -1 the other, 0 in the plane
+    bool seku = false;      // the two differ: the line Q R crosses the plane, at
+    double t = 0;           //   Q + t (R - Q), t = strane[0] / (strane[0] - strane[1]),
+    Point prodor;           //   this point
+    // Where seku: the sides of the edges' lines AB, BC, CA on which the line
+    // Q R passes (the sign of (R - Q) . ((P1 - Q) x (P2 - Q))); the crossing
+    // lies in the closed triangle where no two differ, on an edge's line
+    // where one is 0, at a vertex where two are.
+    int ivice[3] = {};
+};
+void KolvantaRacun(Point A, Point B, Point C, Point Q, Point R, Racun* racun);
+
 // --- Rotation transforms --------------------------------------------------------
 Matrica Translacija(Point c);
 Matrica RotacijaX(Point c, double theta);

@@ -3,10 +3,12 @@
 # PROGRAM (which holds the WebAssembly) in place of /*KOLVANTA_PROGRAM*/,
 # the page's parts (PARTS, file names joined by ",", in their order) one
 # after the other in place of /*KOLVANTA_PARTS*/, the words' noScript of
-# both languages (from WORDS, the table among the parts) in place of
-# /*KOLVANTA_NOSCRIPT*/, and their English description in place of
+# every language (from WORDS, the parts that hold the words' tables, joined
+# by ",", English first) in place of /*KOLVANTA_NOSCRIPT*/, each marked
+# with its language, and the English description in place of
 # /*KOLVANTA_DESCRIPTION*/ (the page's first language); written to OUTPUT.
-#   cmake -DPAGE=... -DSTYLE=... -DPROGRAM=... -DPARTS=a.js,b.js -DWORDS=... -DOUTPUT=...
+#   cmake -DPAGE=... -DSTYLE=... -DPROGRAM=... -DPARTS=a.js,b.js -DWORDS=a.js,b.js
+#         -DOUTPUT=...
 #         -P inline.cmake
 file(READ "${PAGE}" page)
 
@@ -34,25 +36,42 @@ function(read_script path out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-file(READ "${WORDS}" words)
-# The words of `key` in the two languages of WORDS, English first, into `out`.
-function(words_of key out)
-  string(REGEX MATCHALL "\n *${key}: \"[^\"]*\"" found "${words}")
-  list(LENGTH found languages)
-  if(NOT languages EQUAL 2)
-    message(FATAL_ERROR "${WORDS} should have ${key} once in each of its two languages")
+# The words' tables (WORDS: their files, joined by ","), one after the
+# other. Each table names its tag (lang) before its noScript.
+set(words "")
+string(REPLACE "," ";" word_files "${WORDS}")
+foreach(file ${word_files})
+  file(READ "${file}" text)
+  string(APPEND words "${text}\n")
+endforeach()
+# The noScript of every table, each in an element that names its language;
+# the first table's description.
+string(REGEX MATCHALL "\n *(lang|noScript|description): \"[^\"]*\"" found "${words}")
+set(noscript "")
+set(description "")
+set(tag "")
+foreach(line ${found})
+  string(REGEX REPLACE "^\n *([a-zA-Z]+): \"([^\"]*)\"$" "\\1" key "${line}")
+  string(REGEX REPLACE "^\n *([a-zA-Z]+): \"([^\"]*)\"$" "\\2" said "${line}")
+  if(key STREQUAL "lang")
+    set(tag "${said}")
+  elseif(key STREQUAL "noScript")
+    if(tag STREQUAL "" OR said MATCHES "[<&]")
+      message(FATAL_ERROR "${WORDS}: a noScript without its table's lang before it, or with "
+                          "markup: ${said}")
+    endif()
+    if(NOT noscript STREQUAL "")
+      string(APPEND noscript " · ")
+    endif()
+    string(APPEND noscript "<span lang=\"${tag}\">${said}</span>")
+    set(tag "")
+  elseif(description STREQUAL "")
+    set(description "${said}")
   endif()
-  set(said "")
-  foreach(line ${found})
-    string(REGEX REPLACE ".*\"([^\"]*)\"" "\\1" one "${line}")
-    list(APPEND said "${one}")
-  endforeach()
-  set(${out} "${said}" PARENT_SCOPE)
-endfunction()
-words_of(noScript noscript)
-list(JOIN noscript " · " noscript)
-words_of(description description)
-list(GET description 0 description)
+endforeach()
+if(noscript STREQUAL "" OR description STREQUAL "")
+  message(FATAL_ERROR "${WORDS} have no noScript or no description")
+endif()
 file(READ "${STYLE}" style)
 string(REPLACE "," ";" parts "${PARTS}")
 set(scripts "")

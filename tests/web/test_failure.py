@@ -13,8 +13,8 @@ The page in headless Chromium with one of the things it needs taken away:
   #failed says that the browser could not start Kolvanta, and to try
   another browser.
 
-- WebGL turned off in a browser whose first language is Serbian: the
-  same words in Serbian.
+- WebGL turned off in a browser whose first language is Serbian, or
+  Croatian: the same words in Serbian (in Cyrillic), or in Croatian.
 
 In each, no frame is drawn and the program has not "ended".
 """
@@ -37,8 +37,11 @@ CASES = [
     ([], "WebAssembly.instantiate = () => Promise.reject(new Error('refused'));",
      ["could not start", "another browser"], "WebAssembly refused"),
     (["--disable-webgl", "--accept-lang=sr"], None,
-     ["webgl je isključen", "hardversko ubrzanje", "drugi pregledač"],
+     ["webgl је искључен", "хардверско убрзање", "други прегледач"],
      "WebGL turned off, in Serbian"),
+    (["--disable-webgl", "--accept-lang=hr"], None,
+     ["webgl je isključen", "hardversko ubrzanje", "drugim preglednikom"],
+     "WebGL turned off, in Croatian"),
 ]
 
 

@@ -1,24 +1,30 @@
 # ctest-labels: browser
-"""The page for a lesson: its words in Serbian and English, the picture
-saved as a PNG, and the printed sheet.
+"""The page for a lesson: its words in each language, the picture saved as
+a PNG, and the printed sheet.
 
 In headless Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
 
-- the page's language by the browser's first language (DevTools' accept
-  language, the page reloaded for each): Serbian for sr-Latn-RS, hr, bs,
-  cnr and sh, English for de and for an English first with Serbian second
-  (and for en-US, the browser of the other checks and tests); <html lang>
-  is sr-Latn or en, and the title's sentence, the buttons, the key
-  buttons' accessible names and tooltips, the picture's accessible name
-  (which the program's window title must not replace), the tables and a
-  bad link's notice are in that language, while the program's message
-  stays as it prints it;
-- a reload keeps the language chosen; screenshots of both languages are
-  kept as lesson-sr.png and lesson-en.png;
+- the page's language by the browser's languages (DevTools' accept
+  language, the page reloaded for each; the first that the page speaks
+  wins): Serbian in Cyrillic for sr, sr-RS, sr-Cyrl and any other sr-...
+  that does not ask for Latin, and for bs-Cyrl; Serbian in Latin for
+  sr-Latn and sr-Latn-RS, and for bs, cnr and sh; Croatian for hr and
+  hr-HR, and for German first with Croatian second; English for de alone
+  and for an English first with Serbian second (and for en-US, the browser
+  of the other checks and tests). <html lang> is sr-Cyrl, sr-Latn, hr or
+  en; for the first browser language of each, the title, the title's
+  sentence, the buttons, the key buttons' accessible names and tooltips,
+  the picture's accessible name (which the program's window title must
+  not replace), the tables and a bad link's notice are in that language,
+  while the program's message stays as it prints it;
+- #language switches at once to each language, without a new run: the
+  frames go on, and the scene changed before the switch and #history
+  stay; a reload keeps the language chosen; a remembered "sr", as the page
+  kept it before it spoke Cyrillic, is Serbian in Latin, and one it does
+  not know gives way to the browser's languages; screenshots of Serbian
+  in Cyrillic and of English are kept as lesson-sr.png and lesson-en.png;
 - in Serbian, #points writes its numbers with the decimal point of the
   program's answer beside it ("-5.0", not "-5,0");
-- #language switches at once, without a new run: the frames go on, and
-  the scene changed before the switch and #history stay;
 - "Save picture" after a change (Q selected and moved, so the segment
   meets the triangle in a point) and a rest, in which no frame draws,
   downloads kolvanta.png at the drawing buffer's size showing the current
@@ -54,16 +60,21 @@ W, H, CLICKS = v.BUILDS["kolvanta"]
 CHANGED = "Presek je tacka:\n(5.000000, -5.000000, 0.000000)"
 PNG_END = b"IEND\xaeB`\x82"  # a PNG's last chunk, whole
 
-# Browser languages, and the page's language for them.
+# Browser languages, and the page's language (<html lang>) for them. The
+# first of each language also has its words checked (EXPECTED).
 LANGUAGES = [
-    ("sr-Latn-RS,en", "sr-Latn"), ("hr-HR,en", "sr-Latn"), ("bs", "sr-Latn"), ("cnr", "sr-Latn"),
-    ("sh", "sr-Latn"), ("de-DE,de", "en"), ("en-GB,sr", "en"),
+    ("sr", "sr-Cyrl"), ("sr-RS,en", "sr-Cyrl"), ("sr-Cyrl-RS", "sr-Cyrl"), ("sr-ME", "sr-Cyrl"),
+    ("bs-Cyrl", "sr-Cyrl"), ("sr-Latn-RS,en", "sr-Latn"), ("sr-Latn", "sr-Latn"),
+    ("bs", "sr-Latn"), ("cnr", "sr-Latn"), ("sh", "sr-Latn"), ("hr-HR,en", "hr"), ("hr", "hr"),
+    ("de-DE,hr", "hr"), ("de-DE,de", "en"), ("en-GB,sr", "en"),
 ]
+STORED = "kolvanta.language"  # localStorage's key for the language chosen
 
 # What each language shows: the page's own words, read from the page.
 WORDS = """
     var q = s => document.querySelector(s);
-    return {lang: document.documentElement.lang, intro: q('header p').textContent,
+    return {lang: document.documentElement.lang, title: document.title,
+            heading: q('h1').textContent, intro: q('header p').textContent,
             fullscreen: q('#fullscreen').textContent, copy: q('#copy-link').textContent,
             keyLabel: q('[data-key=KeyQ]').getAttribute('aria-label'),
             keyTitle: q('[data-key=KeyE]').title, caption: q('#points caption').textContent,
@@ -71,19 +82,37 @@ WORDS = """
             help: q('#help th').textContent, notice: q('#notice').textContent,
             frameWord: getComputedStyle(q('#history li'), '::before').content};"""
 EXPECTED = {
-    "sr-Latn": {"intro": "Da li duž QR seče trougao ABC?", "fullscreen": "Ceo ekran",
+    "sr-Cyrl": {"title": "Колванта", "heading": "Колванта",
+                "intro": "Да ли дуж QR сече троугао ABC?", "fullscreen": "Цео екран",
+                "copy": "Копирај линк", "keyLabel": "x +0.1 (тастер Q)",
+                "keyTitle": "дуж осе z, ка вама (тастер E)", "caption": "Координате",
+                "picture": "Слика Колванте: троугао и дуж",
+                "help": "Тастер или миш", "notice": "не може да се прочита код „x=9.5“",
+                "frameWord": "кадар"},
+    "sr-Latn": {"title": "Kolvanta", "heading": "Kolvanta",
+                "intro": "Da li duž QR seče trougao ABC?", "fullscreen": "Ceo ekran",
                 "copy": "Kopiraj link", "keyLabel": "x +0.1 (taster Q)",
                 "keyTitle": "duž ose z, ka vama (taster E)", "caption": "Koordinate",
                 "picture": "Slika Kolvante: trougao i duž",
                 "help": "Taster ili miš", "notice": "ne može da se pročita kod „x=9.5“",
                 "frameWord": "kadar"},
-    "en": {"intro": "Does the segment Q R meet the triangle A B C?", "fullscreen": "Full screen",
+    "hr": {"title": "Kolvanta", "heading": "Kolvanta",
+           "intro": "Siječe li dužina QR trokut ABC?", "fullscreen": "Cijeli zaslon",
+           "copy": "Kopiraj poveznicu", "keyLabel": "x +0.1 (tipka Q)",
+           "keyTitle": "po osi z, prema vama (tipka E)", "caption": "Koordinate",
+           "picture": "Slika Kolvante: trokut i dužina",
+           "help": "Tipka ili miš", "notice": "ne može se pročitati kod „x=9.5“",
+           "frameWord": "kadar"},
+    "en": {"title": "Kolvanta", "heading": "Kolvanta",
+           "intro": "Does the segment Q R meet the triangle A B C?", "fullscreen": "Full screen",
            "copy": "Copy link", "keyLabel": "x +0.1 (key Q)",
            "keyTitle": "along z, towards you (key E)", "caption": "Coordinates",
            "picture": "Kolvanta's picture: the triangle and the segment",
            "help": "Key or mouse", "notice": "could not be read at “x=9.5”",
            "frameWord": "frame"},
 }
+# #language's tables, by the page's language: what each switches to.
+SWITCHED = {"hr": "hr", "sr-Cyrl": "sr-Cyrl", "sr": "sr-Latn", "en": "en"}
 
 
 def open_page(p, fragment=""):
@@ -101,15 +130,31 @@ def check_words(p, lang, label):
                                                      f"{p.state()['message']!r}")
 
 
+def switch(p, table):
+    p.js("var s = document.getElementById('language'); s.value = arguments[0];"
+         "s.dispatchEvent(new Event('change'));", table)
+
+
 def check_languages(p, args):
     agent = p.js("return navigator.userAgent;")
+    checked = set()
     for accepted, lang in LANGUAGES:
         p.cdp("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage=accepted)
+        if lang in checked:
+            # The language is chosen as the page's script starts, before its load.
+            p.driver.get("about:blank")
+            p.driver.get("file://" + p.path)
+            shown = p.js("return document.documentElement.lang;")
+            print(f"{accepted}: {p.js('return navigator.languages;')} -> {shown}")
+            h.check(shown == lang, f"browser languages {accepted}: <html lang> is {shown}, "
+                                   f"not {lang}")
+            continue
         open_page(p, "x=9.5")
-        print(f"{accepted}: {p.js('return navigator.languages;')} -> {lang}")
+        print(f"{accepted}: {p.js('return navigator.languages;')} -> {lang}, its words")
         check_words(p, lang, f"browser languages {accepted}")
+        checked.add(lang)
 
-    # The browser says Serbian; the switch says English, at once.
+    # The browser says Serbian; the switch says each language, at once.
     p.cdp("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage="sr")
     open_page(p)
     p.screenshot().save(os.path.join(args.artifacts, "lesson-sr.png"))
@@ -127,11 +172,14 @@ def check_languages(p, args):
                                        for n in numbers) and "-5.0" in numbers,
             f"in Serbian #points writes {numbers}, not with the answer's decimal point "
             f"({p.state()['message']!r})")
-    p.js("var s = document.getElementById('language'); s.value = 'en';"
-         "s.dispatchEvent(new Event('change'));")
-    words = p.js(WORDS)
-    h.check(words["lang"] == "en" and words["fullscreen"] == "Full screen",
-            f"after the switch to English the page says {words}")
+    for table, lang in SWITCHED.items():
+        switch(p, table)
+        words = p.js(WORDS)
+        expected = EXPECTED[lang]
+        h.check(words["lang"] == lang and words["fullscreen"] == expected["fullscreen"]
+                and words["title"] == expected["title"]
+                and words["frameWord"].startswith('"' + expected["frameWord"]),
+                f"at once after the switch to {table} the page says {words}")
     later = p.wait_frames(3)
     kept = p.js("return window.Kolvanta.scene;")
     h.check(later > frame + 2 and kept == scene and p.history() == history,
@@ -142,6 +190,13 @@ def check_languages(p, args):
     check_words(p, "en", "reloaded after the switch to English, the browser in Serbian")
     h.check(p.js("return document.getElementById('language').value;") == "en",
             "#language does not show the kept choice")
+
+    # What the page kept before it spoke Cyrillic, and what it never keeps.
+    for kept, lang in [("sr", "sr-Latn"), ("sr-Cyrl", "sr-Cyrl"), ("xx", "sr-Cyrl")]:
+        p.js("localStorage.setItem(arguments[0], arguments[1]);", STORED, kept)
+        open_page(p, "x=9.5")
+        check_words(p, lang, f"reloaded with {kept!r} remembered, the browser in Serbian")
+    p.js("localStorage.removeItem(arguments[0]);", STORED)
 
 
 def wait_for_png(path, what):

@@ -70,7 +70,9 @@ def inside(rect, window):
         and top + height <= window[1] + 0.5
 
 
-def check_screen(p, args, name, width, height, scale, mobile, all_visible):
+def check_screen(p, args, name, width, height, scale, mobile, all_visible, picture=True):
+    """The checks above on one screen; with `picture`, also the program's
+    panels in the picture (a second or two of the machine's time)."""
     p.emulate(width, height, scale, mobile)
     p.wait_frames(6)
     layout = p.js(LAYOUT)
@@ -100,7 +102,8 @@ def check_screen(p, args, name, width, height, scale, mobile, all_visible):
         if not inside(layout["report"], window):
             hidden.append("report")
         h.check(not hidden, f"{name}: off the screen: {hidden}")
-    c.check_start(p.picture(f"picture-{name}"), W, H, name)
+    if picture:
+        c.check_start(p.picture(f"picture-{name}"), W, H, name)
 
 
 def main(args):

@@ -1,47 +1,65 @@
-"""The page's words (web/page/words.js), without a browser.
+"""The page's words (web/page/words*.js), without a browser.
 
-- English and Serbian have the same keys, and each word fills in the same
-  places ("{0}", "{1}") in both;
+- every language (English, Serbian in Cyrillic and in Latin, Croatian) has
+  every key that any of them has, and each word fills in the same places
+  ("{0}", "{1}") in all of them; each names its tag and its own name;
 - every key that the page uses is there: those the markup names
   (data-text, data-html, data-title, data-label), the key buttons' "label."
   and "title." with each button's key, "fault." with each fault of a link
   that the program's reader names (src/scene_text.h), and those the parts
   hand to t(), directly or through what #failed and #copy-status say;
+- Serbian's two tables are the same text in the two scripts, for every key
+  (but the language's tag and its own name): the Latin word in Cyrillic is
+  the Cyrillic word, and the Cyrillic word in Latin is the Latin word, by
+  the rules of kolvanta_web/serbian.py, which a table of cases checks
+  first (names of points, axes and keys, file names and numbers stay in
+  Latin letters; the digraphs; markup);
+- Croatian uses none of Serbian's own terms (trougao, tačka, presek,
+  taster...), only Croatian's;
+- the built page's <noscript> says every language's noScript, each in an
+  element marked with that language, and its description is English's;
 - a key that Serbian lacks shows the English word and a key that no
   language has shows the key itself, with no error (language.js's t, run
   in Node on the page's own files).
+
+tests/web/cyrillic.py prints Serbian's Latin words in Cyrillic, for the
+keys that the Cyrillic table lacks.
 """
 
-import json
 import os
 import re
-import subprocess
 
 import harness as h  # tests/e2e
 
-REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-PAGE = os.path.join(REPO, "web", "page")
+from kolvanta_web import serbian
+from kolvanta_web.words import PAGE, REPO, parts, read_words
 
-# Runs state.js, words.js and language.js with stand-ins for the browser's
-# objects; prints the words and what t() gives for missing keys.
-NODE_SCRIPT = r"""
-const fs = require("fs"), vm = require("vm"), dir = process.argv[1];
-const element = () => ({querySelectorAll: () => [], addEventListener() {}, setAttribute() {},
-                        style: {}});
-const sandbox = {document: {getElementById: element, documentElement: {},
-                            querySelectorAll: () => []},
-                 navigator: {languages: ["en"]}};
-sandbox.window = sandbox;
-vm.createContext(sandbox);
-for (const name of ["state.js", "words.js", "language.js"])
-  vm.runInContext(fs.readFileSync(dir + "/" + name, "utf8"), sandbox, {filename: name});
-const words = JSON.parse(JSON.stringify(vm.runInContext("WORDS", sandbox)));
-const missing = vm.runInContext(`
-  language = "sr";
-  delete WORDS.sr.intro;
-  [t("intro"), t("no.such.key", "a"), t("fault.5", 1000)];`, sandbox);
-console.log(JSON.stringify({words: words, missing: missing}));
-"""
+LANGUAGES = {"en": ("en", "English"), "sr-Cyrl": ("sr-Cyrl", "Српски"),
+             "sr": ("sr-Latn", "Srpski (latinica)"), "hr": ("hr", "Hrvatski")}
+OWN = {"lang", "languageName"}  # each language's own, not transliterated
+
+# Serbian's Latin and Cyrillic, by the rules: the cases that can go wrong.
+SCRIPT_CASES = [
+    ("x +0.1 (taster Q)", "x +0.1 (тастер Q)"),              # axis, number, key
+    ("duž ose z, ka vama", "дуж осе z, ка вама"),            # z is Serbian's, but an axis
+    ("A, B, C, Q, R, x, y i p", "A, B, C, Q, R, x, y и p"),  # "i" is a word, "p" a name
+    ("trougao ABC i duž QR", "троугао ABC и дуж QR"),        # names in capitals
+    ("Osa X, u ravni", "Оса X, у равни"),
+    ("Čuva kolvanta.png", "Чува kolvanta.png"),              # a file name
+    ("nema WebGL ni JavaScript-a", "нема WebGL ни JavaScript-а"),
+    ("taster Esc ili Ctrl", "тастер Esc или Ctrl"),          # keys as written on them
+    ("noviji Firefox ili Safari", "новији Firefox или Safari"),
+    ("bira <b>A</b> ili <b>B</b>", "бира <b>A</b> или <b>B</b>"),  # markup
+    ("Njegova ljubav, džep, NJ", "Његова љубав, џеп, NJ"),     # digraphs, one letter each
+    ("konjunkcija", "конјункција"),                          # n and j, two letters
+    ("Ćirilica i đak, šta, žuto", "Ћирилица и ђак, шта, жуто"),
+    ("kadar {0}: 2° od 0 do 720, „=“", "кадар {0}: 2° од 0 до 720, „=“"),
+]
+# Serbian's terms that Croatian says otherwise (trokut, točka, dužina,
+# presjek, ravnina, vrh, kut, os, tipka, gumb, zaslon, preglednik...).
+SERBIAN_ONLY = re.compile(r"\b(trouga|trougl|tačk|duž\b|duži\b|presek|preseč|"
+                          r"temen|ugao|ugl[aou]|osa\b|ose\b|taster|dugme|ekran|pregledač|"
+                          r"računar\b|sistem|rastojanj|jednačin)", re.I)
 
 
 def read(name):
@@ -83,9 +101,7 @@ def keys_used():
     with open(os.path.join(REPO, "src", "scene_text.h"), encoding="utf-8") as f:
         faults = re.search(r"enum class Fault \{(.*?)\};", f.read(), re.S).group(1)
     used |= {"fault." + n for n in re.findall(r"=\s*(\d+)", faults) if n != "0"}
-    with open(os.path.join(PAGE, "parts.txt"), encoding="utf-8") as f:
-        parts = [line.strip() for line in f if line.strip().endswith(".js")]
-    for part in parts:
+    for part in parts():
         text = read(part)
         # A literal ending in "." is the start of a key made with a code.
         used |= {key for key in first_arguments_of_t(text) if not key.endswith(".")}
@@ -102,28 +118,61 @@ def placeholders(word):
     return sorted(set(re.findall(r"\{\d\}", word)))
 
 
+def check_scripts(sr, cyrl):
+    for lat, cyr in SCRIPT_CASES:
+        h.check(serbian.cyrillic(lat) == cyr,
+                f"{lat!r} in Cyrillic is {serbian.cyrillic(lat)!r}, not {cyr!r}")
+        h.check(serbian.latin(cyr) == lat,
+                f"{cyr!r} in Latin is {serbian.latin(cyr)!r}, not {lat!r}")
+    unlike = []
+    for key in sorted(set(sr) & set(cyrl) - OWN):
+        if serbian.cyrillic(sr[key]) != cyrl[key] or serbian.latin(cyrl[key]) != sr[key]:
+            unlike.append(f"{key}:\n  Latin     {sr[key]!r}\n  in Cyrillic "
+                          f"{serbian.cyrillic(sr[key])!r}\n  Cyrillic  {cyrl[key]!r}")
+    print(f"{len(set(sr) & set(cyrl) - OWN)} keys in both of Serbian's scripts")
+    h.check(not unlike, "Serbian's two scripts differ:\n" + "\n".join(unlike))
+
+
 def main(args):
-    node = os.environ.get("KOLVANTA_NODE", "node")
-    run = subprocess.run([node, "-e", NODE_SCRIPT, PAGE], capture_output=True, text=True,
-                         timeout=60)
-    h.check(run.returncode == 0, f"words.js and language.js do not run in Node:\n{run.stderr}")
-    result = json.loads(run.stdout)
-    words = result["words"]
-    h.check(sorted(words) == ["en", "sr"], f"the languages are {sorted(words)}")
-    en, sr = words["en"], words["sr"]
-    print(f"{len(en)} keys in English, {len(sr)} in Serbian")
-    h.check(set(en) == set(sr), f"only in English: {sorted(set(en) - set(sr))}; "
-                                f"only in Serbian: {sorted(set(sr) - set(en))}")
-    unlike = [k for k in en if placeholders(en[k]) != placeholders(sr.get(k, en[k]))]
-    h.check(not unlike, f"words that fill in other places in the two languages: {unlike}")
+    try:
+        words, missing = read_words()
+    except RuntimeError as e:
+        h.check(False, str(e))
+    h.check(sorted(words) == sorted(LANGUAGES), f"the languages are {sorted(words)}")
+    every = set().union(*words.values())
+    print(", ".join(f"{len(words[n])} keys in {n}" for n in LANGUAGES))
+    lacking = {n: sorted(every - set(w)) for n, w in words.items() if every - set(w)}
+    h.check(not lacking, "keys that a language lacks (another has them): " + "; ".join(
+        f"{n}: {keys}" for n, keys in lacking.items()))
+    en = words["en"]
+    unlike = [f"{n} {k}" for n, w in words.items() for k in w
+              if placeholders(w[k]) != placeholders(en.get(k, w[k]))]
+    h.check(not unlike, f"words that fill in other places than English's: {unlike}")
+    for name, (tag, own) in LANGUAGES.items():
+        said = (words[name]["lang"], words[name]["languageName"])
+        h.check(said == (tag, own), f"{name} names itself {said}, not {(tag, own)}")
 
     used = keys_used()
     print(f"{len(used)} keys used by the page")
     h.check(len(used) > 50, f"only {len(used)} keys found in use: {sorted(used)}")
-    h.check(used <= set(en) and used <= set(sr),
-            f"keys the page uses that the words lack: {sorted(used - set(en) - set(sr))}")
+    for name, w in words.items():
+        h.check(used <= set(w), f"keys the page uses that {name} lacks: {sorted(used - set(w))}")
 
-    fallback, unknown, filled = result["missing"]
+    check_scripts(words["sr"], words["sr-Cyrl"])
+    serbian_terms = {k: m.group(0) for k, v in words["hr"].items()
+                     for m in [SERBIAN_ONLY.search(v)] if m}
+    h.check(not serbian_terms, f"Croatian words with Serbian's terms: {serbian_terms}")
+
+    with open(os.path.join(args.build_dir, "kolvanta.html"), encoding="utf-8") as f:
+        built = f.read()
+    noscript = re.search(r"<noscript>(.*?)</noscript>", built, re.S).group(1)
+    said = re.findall(r'<span lang="([^"]+)">([^<]*)</span>', noscript)
+    expected = [(w["lang"], w["noScript"]) for w in words.values()]
+    h.check(sorted(said) == sorted(expected), f"<noscript> says {said}, not {expected}")
+    h.check(f'data-content="description" content="{en["description"]}"' in built,
+            "the built page's description is not English's")
+
+    fallback, unknown, filled = missing
     h.check(fallback == en["intro"], f"a word Serbian lacks shows {fallback!r}, not English")
     h.check(unknown == "no.such.key", f"a key no language has shows {unknown!r}")
     h.check(filled.count("1000") == 2, f"fault.5 with 1000, in Serbian: {filled!r}")

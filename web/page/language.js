@@ -1,16 +1,30 @@
 // language.js: the page's language, and its words put in place.
 //
-// The page speaks Serbian where the browser's first language is Serbian,
-// Croatian, Bosnian or Montenegrin, English elsewhere; #language switches
-// at once, and the choice is remembered. t(key) is a word of words.js in
-// the current language: a key that the language lacks shows the English
-// word, and one that English lacks shows the key itself, never an error
-// (words_test.py fails on either). showLanguage writes every word of the
-// page anew: the marked elements', the buttons', and each part's own
-// (its show functions). It touches only words, never the program.
+// The page speaks English, Serbian in Cyrillic ("sr-Cyrl"), Serbian in
+// Latin ("sr", words.js's first table) and Croatian ("hr"): the first of
+// the browser's languages that it speaks, by BROWSER_LANGUAGES, English
+// where it speaks none of them. #language switches at once, and the
+// choice is remembered. t(key) is a word of words.js in the current
+// language: a key that the language lacks shows the English word, and one
+// that English lacks shows the key itself, never an error (test_words.py
+// fails on either). showLanguage writes every word of the page anew: the
+// marked elements', the buttons', and each part's own (its show
+// functions). It touches only words, never the program.
 
-var LANGUAGE_KEY = "kolvanta.language";   // localStorage: the language chosen with #language
-var SERBIAN = /^(sr|hr|bs|cnr|sh)(-|$)/i; // first browser languages that get Serbian
+var LANGUAGE_KEY = "kolvanta.language";  // localStorage: the table of WORDS chosen with #language
+// Browser languages (BCP 47 tags) and the table of WORDS each gets; the
+// first that matches wins. Serbian is Cyrillic but where the tag asks for
+// Latin (sr-Latn, sr-Latn-RS). Bosnian, Montenegrin and Serbo-Croatian get
+// Serbian in Latin, or in Cyrillic where the tag asks for it: their schools
+// say tačka, trougao, duž as Serbian's do, and they write Latin first.
+var BROWSER_LANGUAGES = [
+  [/^sr(-\w+)*-latn(-|$)/i, "sr"],
+  [/^sr(-|$)/i, "sr-Cyrl"],
+  [/^hr(-|$)/i, "hr"],
+  [/^(bs|cnr|sh)(-\w+)*-cyrl(-|$)/i, "sr-Cyrl"],
+  [/^(bs|cnr|sh)(-|$)/i, "sr"],
+  [/^en(-|$)/i, "en"],
+];
 var languageSwitch = document.getElementById("language");
 
 // The word of `key`, "{0}" and "{1}" filled with a and b.
@@ -31,14 +45,26 @@ function store(value) {
   try { window.localStorage.setItem(LANGUAGE_KEY, value); } catch (e) { /* not kept */ }
 }
 
+// The table for the browser's languages, in the order it prefers them.
 function browserLanguage() {
-  var first = (navigator.languages && navigator.languages[0]) || navigator.language || "";
-  return SERBIAN.test(first) ? "sr" : "en";
+  var asked = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                : [navigator.language || ""];
+  for (var i = 0; i < asked.length; i++) {
+    for (var j = 0; j < BROWSER_LANGUAGES.length; j++) {
+      if (BROWSER_LANGUAGES[j][0].test(asked[i])) return BROWSER_LANGUAGES[j][1];
+    }
+  }
+  return "en";
 }
 
 function showLanguage() {
-  document.documentElement.lang = language === "sr" ? "sr-Latn" : "en";
+  document.documentElement.lang = t("lang");
   languageSwitch.value = language;
+  // Each language's name in its own words and its own language.
+  Array.prototype.forEach.call(languageSwitch.options, function(option) {
+    option.textContent = WORDS[option.value].languageName;
+    option.lang = WORDS[option.value].lang;
+  });
   document.querySelectorAll("[data-text]").forEach(function(e) {
     e.textContent = t(e.getAttribute("data-text"));
   });
@@ -67,14 +93,19 @@ function showLanguage() {
   showFailure();
   showNotice();
   showCopyState();
+  showWhy();
+  showSpoken();
   showTypedWords();
 }
 
+// The remembered choice, a table of WORDS ("sr", Serbian in Latin, is
+// also what the page kept before it spoke Cyrillic), else the browser's.
 function chooseLanguage() {
   var chosen = stored();
-  language = chosen === "sr" || chosen === "en" ? chosen : browserLanguage();
+  language = chosen && WORDS.hasOwnProperty(chosen) ? chosen : browserLanguage();
   languageSwitch.addEventListener("change", function() {
-    language = languageSwitch.value === "sr" ? "sr" : "en";
+    if (!WORDS.hasOwnProperty(languageSwitch.value)) return;
+    language = languageSwitch.value;
     store(language);
     showLanguage();
   });

@@ -1,12 +1,12 @@
 // scene.js: the scene link. The scene as the program holds it (read after
 // every frame), shown in #points: the five points' coordinates (in the
-// fields that typed.js makes), the two turns and the selected point; #scene-link, a link to the page with that
-// scene in the link's fragment, and "Copy link". A page opened by such a
-// link starts with its scene: the program reads the text before its main
-// runs (src/page_api.cpp); a link that cannot be read starts the default
-// scene, and #notice says which part. This part touches #points,
-// #scene-link, #notice and #copy-status, and asks the program only through
-// its kolvanta_* functions.
+// fields that typed.js makes), the two turns and the selected point;
+// #scene-link, a link to the page with that scene in the link's fragment,
+// and "Copy link". A page opened by such a link starts with its scene: the
+// program reads the text before its main runs (src/page_api.cpp); a link
+// that cannot be read starts the default scene, and #notice says which
+// part. This part touches #points, #scene-link, #notice and #copy-status,
+// and asks the program only through its kolvanta_* functions.
 
 var pointsTable = document.getElementById("points");
 var sceneLink = document.getElementById("scene-link");
@@ -20,6 +20,13 @@ var linkText = (function() {
   var text = location.hash.slice(1);
   try { return decodeURIComponent(text); } catch (e) { return text; }
 })();
+// The link's parts that are the page's own, not the program's: "m=1", the
+// meeting marked (meeting.js). The program's reader refuses names it does
+// not know, so they are taken out of linkText before it reads the text, and
+// showScene adds them to the link again.
+var PAGE_PART = /^m=1$/;
+var linkPageParts = linkText.split("&").filter(function(part) { return PAGE_PART.test(part); });
+linkText = linkText.split("&").filter(function(part) { return !PAGE_PART.test(part); }).join("&");
 // A link to a scene opened in this very tab (pasted into the address bar,
 // or this page's own link followed) changes only the fragment, which the
 // browser does not load anew. Load it anew, so that it starts with the
@@ -72,7 +79,7 @@ function shown(v) {
 }
 
 function showScene() {
-  var text = scene ? sceneText(scene) : "";
+  var text = scene ? sceneText(scene) + (marking ? "&m=1" : "") : "";
   if (text === shownScene) return;
   shownScene = text;
   var rows = pointsTable.tBodies[0].rows;

@@ -67,6 +67,9 @@ function frameDone() {
   undoFrame();
   keepFrame();
   answerFrame();
+  readWorking();
+  showMeeting();
+  hearFrame();
 }
 
 function start() {
@@ -80,6 +83,9 @@ function start() {
   resetUndo();
   resetTyped();
   resetKeep();
+  resetWhy();
+  resetMeeting();
+  resetSpoken();
   canvas.focus({preventScroll: true});
   if (typeof WebAssembly !== "object") {
     failed();
@@ -132,6 +138,10 @@ Object.defineProperty(window, "Kolvanta", {
     // A copy: {A: [x, y, z], ..., R: [...], turn: [about X, about Y],
     // selected: "A"}, or null before the first frame.
     scene: {get: function() { return copyScene(scene); }, enumerable: true},
+    // The working behind the answer: {normal: [nx, ny, nz], offset: d,
+    // sides: [sQ, sR], t: number or null, kind: "none", "point" or
+    // "piece"} (why.js), or null before the first frame.
+    why: {get: whyCopy, enumerable: true},
   })),
   writable: false, configurable: false, enumerable: true,
 });

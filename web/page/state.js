@@ -10,7 +10,9 @@ var canvas = document.getElementById("picture");     // the program's picture
 var controls = document.getElementById("controls");  // the on-screen buttons
 var pointButtons = Array.prototype.slice.call(controls.querySelectorAll("[data-point]"));
 
-var language = "en";  // the page's words: "en" or "sr" (language.js)
+// The page's words: their table in WORDS, "en", "sr-Cyrl", "sr" (Serbian in
+// Latin) or "hr" (language.js).
+var language = "en";
 var program = null;   // the current run's module (the object handed to KolvantaProgram)
 var frame = 0;        // frames drawn by the current run
 var message = "";     // the current message, its lines joined by "\n"
@@ -22,3 +24,8 @@ var scene = null;     // the program's scene as the last frame left it (scene.js
 // opens its window: start.js, onOpen.) The page keeps no copy of them. null
 // until the first run has started.
 var facts = null;
+// The meeting and the working behind the answer (meeting.js, why.js,
+// speak.js). The working is the program's (kolvanta_working): its answer,
+// the plane, the sides, the crossing.
+var marking = false;  // #show-meeting marks the meeting; the scene link says m=1
+var working = null;   // the working for the points as they stand (why.js), or null before a frame

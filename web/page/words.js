@@ -1,23 +1,30 @@
 // words.js: every word of the page, in English and in Serbian (Latin
-// script), by key. Data only: language.js chooses the language and puts the
-// words in place (t), and words_test.py checks that both languages have the
-// same keys and that every key the page uses is here.
+// script, "sr"), by key; Serbian in Cyrillic and Croatian follow in
+// words-sr-cyrl.js and words-hr.js, which add their tables to WORDS. Data
+// only: language.js chooses the language and puts the words in place (t),
+// and test_words.py checks that every language has every key, that every
+// key the page uses is here, and that the two Serbian tables are the same
+// text in the two scripts.
 //
 // Elements name theirs: data-text (the text), data-html (text with marks),
 // data-title (the tooltip), data-label (the accessible name); the key
 // buttons' come from "label." and "title." with their key's code, the
 // point buttons' from "select", the faults of a link from "fault." with the
 // program's number of the fault (scene_text.h). "{0}" and "{1}" stand for
-// what is filled in. noScript goes into the page's <noscript> at the build,
-// in both languages; description into its <meta name="description">
-// (data-content), English at the build and the page's language once it runs. The program's own messages are never translated.
+// what is filled in. Each table names its language: lang, its tag (<html
+// lang>), and languageName, its own name for itself (#language). noScript
+// goes into the page's <noscript> at the build, in every language;
+// description into its <meta name="description"> (data-content), English
+// at the build and the page's language once it runs. The program's own
+// messages are never translated.
 var WORDS = {
   en: {
-    language: "Language · Jezik",
-    english: "English",
-    serbian: "Srpski",
+    lang: "en",
+    languageName: "English",
+    language: "Language · Језик · Jezik",
+    title: "Kolvanta",
     noScript: "Kolvanta needs JavaScript.",
-    description: "Kolvanta, a 3-D geometry lesson: move a triangle and a segment in space and see whether and where they meet. One page, offline, in English and Serbian.",
+    description: "Kolvanta, a 3-D geometry lesson: move a triangle and a segment in space and see whether and where they meet. One page, offline, in English, Serbian and Croatian.",
     intro: "Does the segment Q R meet the triangle A B C? Move the points and turn the picture.",
     fullscreen: "Full screen",
     leaveFullscreen: "Leave full screen",
@@ -125,13 +132,52 @@ var WORDS = {
     keyUndo: "undoes your last step: a key or button press, a held key, a typed value, a case, " +
              "a selection, a drag, the whole demonstration (⌘Z on a Mac)",
     keyRedo: "redoes the step undone (⌘⇧Z on a Mac)",
+    // The meeting marked, the working shown, the answer spoken (meeting.js,
+    // why.js, speak.js).
+    showMeeting: "Mark the meeting",
+    showMeetingTitle: "Marks over the picture where the segment meets the triangle, " +
+                      "with the coordinates",
+    pictureAbout: "The triangle A B C and the segment Q R in space, turned as the turns " +
+                  "beside it say; the triangle's colour shows the answer. Keys on the " +
+                  "picture: Q and A, W and S, E and D move the selected point along x, y " +
+                  "and z; the arrow keys turn the picture; B starts the demonstration.",
+    spokenNone: "The segment does not meet the triangle.",
+    spokenPoint: "The segment meets the triangle in one point, {0}.",
+    spokenPiece: "The segment and the triangle share a piece, from {0} to {1}.",
+    whyHeading: "Why: the working",
+    whyPlane: "The plane of ABC. Its normal is n = (B − A) × (C − A) = {0}, and its " +
+              "equation n · X = n · A is {1}. “Above” is the side n points to.",
+    whyNoPlane: "A, B and C lie on one line: (B − A) × (C − A) = (0, 0, 0). They span no " +
+                "plane, and there is no triangle to meet.",
+    whyAbove: "{0} lies above the plane: n · {0} − n · A = {1}, more than 0.",
+    whyBelow: "{0} lies below the plane: n · {0} − n · A = {1}, less than 0.",
+    whyIn: "{0} lies in the plane: n · {0} − n · A = 0.",
+    whyCross: "So the segment QR reaches the plane, at t = {0}: Q + t (R − Q) = {1}.",
+    whyTooShort: "Q and R lie on the same side: the line QR would cross the plane at " +
+                 "t = {0}, at {1}, but t is not between 0 and 1, so the segment is too " +
+                 "short to reach it.",
+    whyParallel: "Q and R lie at the same distance from the plane: the segment runs " +
+                 "parallel to it and never reaches it.",
+    whyInPlane: "Q and R both lie in the plane, so the segment can meet the triangle only " +
+                "within it.",
+    whereInside: "That point lies inside the triangle.",
+    whereEdge: "That point lies on the side {0} of the triangle.",
+    whereVertex: "That point is the vertex {0} of the triangle.",
+    whereOutside: "That point lies outside the triangle.",
+    whyShareNone: "In the plane they have no common point.",
+    whySharePoint: "In the plane they share one point, {0}.",
+    whySharePiece: "In the plane they share a piece, from {0} to {1}.",
+    whyNone: "So the segment and the triangle have no common point.",
+    whyPoint: "So the segment meets the triangle in one point, {0}.",
+    whyPiece: "So the segment and the triangle share a piece, from {0} to {1}.",
   },
   sr: {
-    language: "Language · Jezik",
-    english: "English",
-    serbian: "Srpski",
+    lang: "sr-Latn",
+    languageName: "Srpski (latinica)",
+    language: "Jezik · Language",
+    title: "Kolvanta",
     noScript: "Kolvanti je potreban JavaScript.",
-    description: "Kolvanta, lekcija iz geometrije u prostoru: pomerajte trougao i duž u prostoru i vidite da li se i gde seku. Jedna stranica, bez interneta, na srpskom i engleskom.",
+    description: "Kolvanta, lekcija iz geometrije u prostoru: pomerajte trougao i duž u prostoru i vidite da li se i gde seku. Jedna stranica, bez interneta, na srpskom, hrvatskom i engleskom.",
     intro: "Da li duž QR seče trougao ABC? Pomerajte tačke i okrećite sliku.",
     fullscreen: "Ceo ekran",
     leaveFullscreen: "Izađi iz celog ekrana",
@@ -217,9 +263,9 @@ var WORDS = {
     "case.edge": "Kroz ivicu",
     "case.ends": "Završava se na trouglu",
     "case.parallel": "Paralelna s ravni",
-    "case.across": "U ravni, preko trougla",
-    "case.along": "U ravni, duž ivice",
-    "case.beside": "U ravni, pored trougla",
+    "case.across": "Leži u ravni, preko trougla",
+    "case.along": "Leži u ravni, duž ivice",
+    "case.beside": "Leži u ravni, pored trougla",
     "case.short": "Prekratka: seče samo njena prava",
     coordinateOf: "{0} tačke {1}",
     typedRefused: "{1} ne može da bude „{0}“:",
@@ -232,12 +278,47 @@ var WORDS = {
                 "je menjaju za 0.1, Esc vraća upisano",
     stepsLabel: "Vaši koraci",
     undo: "Poništi",
-    undoTitle: "Poništava vaš poslednji korak (Ctrl+Z, ⌘Z na Mac računaru)",
+    undoTitle: "Poništava vaš poslednji korak (Ctrl+Z, ⌘Z na Makintošu)",
     redo: "Ponovi",
-    redoTitle: "Ponavlja poništeni korak (Ctrl+Shift+Z ili Ctrl+Y, ⌘⇧Z na Mac računaru)",
+    redoTitle: "Ponavlja poništeni korak (Ctrl+Shift+Z ili Ctrl+Y, ⌘⇧Z na Makintošu)",
     keyUndo: "poništava vaš poslednji korak: pritisak tastera ili dugmeta, zadržan taster, " +
              "upisanu vrednost, slučaj, izbor tačke, prevlačenje, celu demonstraciju " +
-             "(⌘Z na Mac računaru)",
-    keyRedo: "ponavlja poništeni korak (⌘⇧Z na Mac računaru)",
+             "(⌘Z na Makintošu)",
+    keyRedo: "ponavlja poništeni korak (⌘⇧Z na Makintošu)",
+    // Obeležen presek, prikazan račun, izgovoren odgovor (meeting.js, why.js,
+    // speak.js).
+    showMeeting: "Obeleži presek",
+    showMeetingTitle: "Obeležava na slici gde duž seče trougao, sa koordinatama",
+    pictureAbout: "Trougao A B C i duž Q R u prostoru, okrenuti kako kažu okreti pored " +
+                  "slike; boja trougla pokazuje odgovor. Tasteri na slici: Q i A, W i S, " +
+                  "E i D pomeraju izabranu tačku duž x, y i z; strelice okreću sliku; B " +
+                  "pokreće demonstraciju.",
+    spokenNone: "Duž ne seče trougao.",
+    spokenPoint: "Duž seče trougao u jednoj tački, {0}.",
+    spokenPiece: "Duž i trougao imaju zajednički deo, od {0} do {1}.",
+    whyHeading: "Zašto: račun",
+    whyPlane: "Ravan trougla ABC. Njena normala je n = (B − A) × (C − A) = {0}, a njena " +
+              "jednačina n · X = n · A glasi {1}. „Iznad“ je strana na koju pokazuje n.",
+    whyNoPlane: "A, B i C leže na jednoj pravoj: (B − A) × (C − A) = (0, 0, 0). Ne određuju " +
+                "ravan, i nema trougla koji bi duž sekla.",
+    whyAbove: "{0} je iznad ravni: n · {0} − n · A = {1}, više od 0.",
+    whyBelow: "{0} je ispod ravni: n · {0} − n · A = {1}, manje od 0.",
+    whyIn: "{0} leži u ravni: n · {0} − n · A = 0.",
+    whyCross: "Dakle, duž QR dostiže ravan, za t = {0}: Q + t (R − Q) = {1}.",
+    whyTooShort: "Q i R su sa iste strane ravni: prava QR bi sekla ravan za t = {0}, u " +
+                 "tački {1}, ali t nije između 0 i 1, pa je duž prekratka da do nje stigne.",
+    whyParallel: "Q i R su jednako udaljeni od ravni: duž je paralelna sa njom i nikad je " +
+                 "ne dostiže.",
+    whyInPlane: "Q i R obe leže u ravni, pa duž može da seče trougao samo u njoj.",
+    whereInside: "Ta tačka je unutar trougla.",
+    whereEdge: "Ta tačka je na stranici {0} trougla.",
+    whereVertex: "Ta tačka je teme {0} trougla.",
+    whereOutside: "Ta tačka je van trougla.",
+    whyShareNone: "Nemaju zajedničkih tačaka u ravni.",
+    whySharePoint: "Imaju jednu zajedničku tačku u ravni, {0}.",
+    whySharePiece: "Imaju zajednički deo u ravni, od {0} do {1}.",
+    whyNone: "Dakle, duž i trougao nemaju zajedničkih tačaka.",
+    whyPoint: "Dakle, duž seče trougao u jednoj tački, {0}.",
+    whyPiece: "Dakle, duž i trougao imaju zajednički deo, od {0} do {1}.",
   },
 };

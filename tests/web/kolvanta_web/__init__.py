@@ -8,6 +8,9 @@ engine, through one interface.
     engines        the page in Firefox ESR (FirefoxPage, over WebDriver BiDi
                    with firefox_driver.js) and in WebKitGTK (WebKitPage)
     engine_checks  the main checks, which every engine passes
+    axe            axe-core's accessibility checks, run in a Chromium page
+    words          the page's words' tables, read by running its parts in Node
+    serbian        Serbian's Latin and Cyrillic scripts, one into the other
 
 The test scripts beside this package import it by name (`from kolvanta_web
 import chromium`); the desktop's toolbox that it builds on (harness, checks,

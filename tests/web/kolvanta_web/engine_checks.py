@@ -4,9 +4,11 @@
 
     with engines.FirefoxPage(build_dir, artifacts) as p:
         engine_checks.main_checks(p)
-        engine_checks.teach_checks(p)   # after main_checks' Escape
+        engine_checks.meeting_checks(p)
+        engine_checks.teach_checks(p)
 """
 
+import math
 import os
 import time
 
@@ -78,12 +80,14 @@ TYPED = "Presek je tacka:\n(-0.375000, -1.000000, 0.000000)"  # Q's x typed as 1
 
 
 def teach_checks(p):
-    """After the main checks' Escape, "Start again"; a case chosen; a value
-    typed into a field, good (the exact double, the answer for it) and bad
-    (the scene stays, an alert says why); both steps undone and redone with
-    #undo and #redo, to the same scenes; nothing in the console."""
+    """After the checks before it, in a run of its own if the last has
+    ended: a case chosen; a value typed into a field, good (the exact
+    double, the answer for it) and bad (the scene stays, an alert says
+    why); both steps undone and redone with #undo and #redo, to the same
+    scenes; nothing in the console."""
     label = p.name
-    p.click_element("#again")
+    if p.state()["ended"]:
+        p.click_element("#again")
     p.wait_frames(5)
     start = p.js("return window.Kolvanta.scene;")
     p.js("document.querySelector('[data-case=pierce]').scrollIntoView({block: 'center'});")
@@ -123,5 +127,69 @@ def teach_checks(p):
     disabled = p.js("return [document.getElementById('undo').disabled, "
                     "document.getElementById('redo').disabled];")
     h.check(disabled == [False, True], f"{label}: at the end undo, redo disabled: {disabled}")
+def picture_place(point, turn, size):
+    """Where the program draws the scene point in a picture of `size` CSS
+    pixels (width, height), turned by `turn` (degrees about X, then Y): its
+    own turn (the program's pi, about the origin), Vertex's x scaled by 600 /
+    800 and w = 10, the eye at (0, 0, 3) looking at the origin and a 30
+    degree perspective (src/seminarski.cpp: RefreshRotation, Vertex,
+    Transform), worked out here on its own. CSS pixels from the picture's top
+    left corner."""
+    x, y, z = point
+    ax, ay = (angle * 3.14159265 / 180 for angle in turn)
+    y, z = math.cos(ax) * y - math.sin(ax) * z, math.sin(ax) * y + math.cos(ax) * z
+    x, z = math.cos(ay) * x + math.sin(ay) * z, -math.sin(ay) * x + math.cos(ay) * z
+    focal = 1 / math.tan(math.radians(15))
+    distance = 30 - z  # from the eye, in the units that Vertex's w = 10 gives
+    across, up = focal * x * 600 / 800 / distance, focal * y / distance
+    return (1 + across) / 2 * size[0], (1 - up) / 2 * size[1]
+
+
+# The marks of the meeting: each .meeting-point's centre, and its label.
+MARKS = """
+    var box = document.getElementById('picture').getBoundingClientRect();
+    return Array.from(document.querySelectorAll('#meeting .meeting-point'), function(e) {
+        var r = e.getBoundingClientRect();
+        return [r.left + r.width / 2 - box.left, r.top + r.height / 2 - box.top];
+    }).concat([[box.width, box.height]]);"""
+
+
+def check_marks(p, ends, label):
+    """The marks stand where the program draws `ends` in the picture as it
+    is turned now, to within a CSS pixel."""
+    marks = p.js(MARKS)
+    size = marks.pop()
+    turn = p.js("return window.Kolvanta.scene.turn;")
+    want = [picture_place(end, turn, size) for end in ends]
+    h.check(len(marks) == len(want), f"{label}: {len(marks)} marks for {ends}")
+    for mark, place in zip(sorted(marks), sorted(want)):
+        h.check(math.dist(mark, place) <= 1, f"{label}: a mark at {mark}, the program draws "
+                                              f"the point at {place} (turn {turn}, {size})")
+
+
+def meeting_checks(p):
+    """After main_checks: "Start again"; the meeting marked: Q moved onto the
+    corner C, the picture turned, the mark where the program draws C;
+    Kolvanta.why for that scene; #spoken says the answer once the keys
+    rest; nothing in the console."""
+    label = p.name
+    p.click_element("#again")
+    p.wait_for(lambda s: not s["ended"] and s["frame"] >= 3, 60, "a new run")
+    p.click_element("#show-meeting")
+    p.click_element("[data-point=Q]")
+    p.key("w", count=10)
+    p.key("ArrowDown", count=10)
+    p.settle()
+    h.check(p.js("return document.getElementById('show-meeting').getAttribute('aria-checked');")
+            == "true", f"{label}: #show-meeting is not on after a click")
+    check_marks(p, [(5, -5, 0)], f"{label}: Q on C, turned")
+    why = p.js("return window.Kolvanta.why;")
+    h.check(why == {"normal": [0, 0, 100], "offset": 0, "sides": [0, 0], "t": None,
+                    "kind": "point"}, f"{label}: Kolvanta.why says {why}")
+    said = "The segment meets the triangle in one point, (5.0, -5.0, 0.0)."
+    deadline = time.monotonic() + 30
+    while p.js("return document.getElementById('spoken').textContent;") != said:
+        h.check(time.monotonic() < deadline, f"{label}: #spoken never said {said!r}")
+        time.sleep(0.1)
     lines = p.console()
     h.check(not lines, f"{label}: the console holds {lines}")

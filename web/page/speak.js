@@ -1,0 +1,48 @@
+// speak.js: the answer for a screen reader. #spoken, a status region, says
+// the answer in words of the page's language, with its coordinates as the
+// page shows them (scene.js, shown), once it has changed and the points
+// have rested for #spoken's data-rest milliseconds (half a second): a held
+// key or the demonstration gives one announcement at its end, not one per
+// frame, and a turn, which changes no answer, none. The picture's name and
+// description (#picture-about, with its keys) are the markup's words. This
+// part touches #spoken only.
+
+var spoken = document.getElementById("spoken");
+var heard = null;  // the working whose rest is awaited or over (a new one as the points move)
+var resting = 0;   // the timer that waits for the rest, or 0
+
+// A new run: nothing awaited.
+function resetSpoken() {
+  clearTimeout(resting);
+  resting = 0;
+  heard = null;
+}
+
+// The answer of the working w in words, or "" for none.
+function answerWords(w) {
+  if (!w) return "";
+  var ends = w.ends.map(function(p) { return "(" + p.map(shown).join(", ") + ")"; });
+  return t(w.kind === 0 ? "spokenNone" : w.kind === 1 ? "spokenPoint" : "spokenPiece",
+           ends[0], ends[1]);
+}
+
+// The end of a frame: points that moved start the rest anew.
+function hearFrame() {
+  if (working === heard) return;
+  heard = working;
+  clearTimeout(resting);
+  resting = setTimeout(speak, Number(spoken.getAttribute("data-rest")));
+}
+
+// The answer said, unless it is what #spoken says already.
+function speak() {
+  resting = 0;
+  var text = answerWords(working);
+  if (text === spoken.textContent) return;
+  spoken.textContent = text;
+}
+
+// In another language: said again at once, unless a rest is awaited.
+function showSpoken() {
+  if (!resting) speak();
+}

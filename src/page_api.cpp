@@ -6,8 +6,10 @@
 // (src/web/kolvanta_web.js). The page calls these between two frames, or
 // before main runs, never in the middle of a frame:
 //  - the scene: read as it stands (the points' coordinates, the two turns,
-//    the selected point as its letter), and written once, before main, from
-//    the text of the link the page was opened by (ReadScene, scene_text.h);
+//    the selected point as its letter), and written from a scene's text
+//    (ReadScene, scene_text.h): before main, the link's the page was opened
+//    by; between two frames, the scenes that the page sets (a prepared
+//    case, a typed coordinate, a step undone or redone);
 //  - the kind of the frame's answer (kolvanta_answer), rather than the
 //    page's reading of the report's words;
 //  - the facts that the page needs of the program, once, as it starts
@@ -18,7 +20,9 @@
 //  - the picture drawn once more, for the page to copy it;
 //  - where the program's view puts a point of the scene, for the marks of
 //    the meeting over the picture, and the working behind the answer
-//    (the plane, the sides, the crossing: KolvantaRacun).
+//    (the plane, the sides, the crossing: KolvantaRacun);
+//  - the demonstration: whether it runs, and its stop, for the page's
+//    steps (undo and redo) and the scenes it sets between two frames.
 // Linked into the browser's program only; prints nothing.
 #include "glfw2.h"
 #include "scene_text.h"
@@ -70,7 +74,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_selected_point() { return NameOf(In
 
 // Reads `text` (UTF-8) as a scene, over the scene as it stands: before main
 // that is the default one. When it reads, the program starts with that scene
-// as if it had always been there: points, turns, the selected point, the
+// as if it had always been there, or, between two frames, goes on with it,
+// and the next frame answers for it: points, turns, the selected point, the
 // display copies and markers, as a key press leaves them. (The
 // demonstration's accumulators of the turns stay: its first phase sets them
 // before it reads them.) Returns 0 then; otherwise the scenetext::Fault of
@@ -288,4 +293,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_working() {
     text += ", \"edges\": [" + std::to_string(r.ivice[0]) + ", " + std::to_string(r.ivice[1]) +
             ", " + std::to_string(r.ivice[2]) + "]}";
     return text.c_str();
+}
+
+// --- The demonstration ------------------------------------------------------------
+// The page keeps the person's steps to undo them (web/page/undo.js); the
+// demonstration is one step, whole, and a scene that the page sets (a
+// case, a typed value) ends it first.
+
+// Whether the demonstration runs: switched on by key B and not yet past its
+// last phase (after which it stands still until B switches it off).
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_demo_running() { return DemoOn != 0 && DemoStep < 7; }
+
+// Stops the demonstration where it stands, as key B does while it runs.
+extern "C" EMSCRIPTEN_KEEPALIVE void kolvanta_stop_demo() {
+    DemoOn = 0;
+    DemoCount = 0;
+    DemoStep = 0;
 }

@@ -6,7 +6,10 @@ BiDi by puppeteer-core (kolvanta_web: engines.py, firefox_driver.js): the
 first picture, through the canvas's scale; a click on a handle selects it;
 a key and a button each move a point, with the right report; a point's
 button selects its point; a turn; Escape; nothing in the console
-(engine_checks.main_checks).
+(engine_checks.main_checks); then a new run, the meeting marked where the
+program draws it, Kolvanta.why and the answer said
+(engine_checks.meeting_checks); a case chosen, a coordinate typed, good and
+bad, and both undone and redone (engine_checks.teach_checks).
 """
 
 import harness as h  # tests/e2e
@@ -18,6 +21,7 @@ def main(args):
     with engines.FirefoxPage(args.build_dir, args.artifacts) as p:
         engine_checks.main_checks(p)
         engine_checks.meeting_checks(p)
+        engine_checks.teach_checks(p)
 
 
 if __name__ == "__main__":

@@ -166,8 +166,8 @@ def check_languages(p, args):
     scene, history, frame = (p.js("return window.Kolvanta.scene;"), p.history(), p.frame())
     h.check(scene["turn"][0] == 6 and [k for _, k, _ in history] == ["none", "point"],
             f"the change before the switch: turns {scene['turn']}, #history {history}")
-    numbers = p.js("return Array.from(document.querySelectorAll('#points tbody td'), "
-                   "c => c.textContent);")
+    numbers = p.js("return Array.from(document.querySelectorAll('#points tbody input'), "
+                   "c => c.value);")
     h.check(len(numbers) == 15 and all(re.fullmatch(r"-?[0-9]+\.[0-9]{1,4}", n)
                                        for n in numbers) and "-5.0" in numbers,
             f"in Serbian #points writes {numbers}, not with the answer's decimal point "

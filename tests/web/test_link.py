@@ -53,7 +53,7 @@ UNREADABLE = [
 SCENE_SHOWN = """
     return Array.from(document.querySelectorAll('#points tbody tr'), r =>
         [r.dataset.point, r.getAttribute('aria-current'),
-         Array.from(r.cells).slice(1).map(c => c.textContent)])
+         Array.from(r.querySelectorAll('input'), c => c.value)])
         .concat([[document.getElementById('turn-x').textContent,
                   document.getElementById('turn-y').textContent]]);"""
 

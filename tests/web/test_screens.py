@@ -43,9 +43,11 @@ SCREENS = [
     ("projector", 1920, 1080, 1, False, True),
 ]
 
-# The buttons: the points', the keys' (their DOM codes) and full screen.
+# The buttons: the points', the keys' (their DOM codes), undo and redo, and
+# full screen.
 CONTROLS = sorted(list("ABCQR") + ["KeyQ", "KeyA", "KeyW", "KeyS", "KeyE", "KeyD", "ArrowUp",
-                                   "ArrowDown", "ArrowLeft", "ArrowRight", "KeyB", "fullscreen"])
+                                   "ArrowDown", "ArrowLeft", "ArrowRight", "KeyB", "undo", "redo",
+                                   "fullscreen"])
 
 LAYOUT = """
     function box(e) { var r = e.getBoundingClientRect();

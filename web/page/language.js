@@ -95,6 +95,7 @@ function showLanguage() {
   showCopyState();
   showWhy();
   showSpoken();
+  showTypedWords();
 }
 
 // The remembered choice, a table of WORDS ("sr", Serbian in Latin, is

@@ -1,12 +1,12 @@
 // scene.js: the scene link. The scene as the program holds it (read after
-// every frame), shown in #points: the five points' coordinates, the two
-// turns and the selected point; #scene-link, a link to the page with that
-// scene in the link's fragment, and "Copy link". A page opened by such a
-// link starts with its scene: the program reads the text before its main
-// runs (src/page_api.cpp); a link that cannot be read starts the default
-// scene, and #notice says which part. This part touches #points,
-// #scene-link, #notice and #copy-status, and asks the program only through
-// its kolvanta_* functions.
+// every frame), shown in #points: the five points' coordinates (in the
+// fields that typed.js makes), the two turns and the selected point;
+// #scene-link, a link to the page with that scene in the link's fragment,
+// and "Copy link". A page opened by such a link starts with its scene: the
+// program reads the text before its main runs (src/page_api.cpp); a link
+// that cannot be read starts the default scene, and #notice says which
+// part. This part touches #points, #scene-link, #notice and #copy-status,
+// and asks the program only through its kolvanta_* functions.
 
 var pointsTable = document.getElementById("points");
 var sceneLink = document.getElementById("scene-link");
@@ -83,10 +83,9 @@ function showScene() {
   if (text === shownScene) return;
   shownScene = text;
   var rows = pointsTable.tBodies[0].rows;
+  showTyped();
   for (var i = 0; i < rows.length; i++) {
     var name = rows[i].getAttribute("data-point");
-    for (var axis = 0; axis < 3; axis++)
-      rows[i].cells[axis + 1].textContent = scene ? shown(scene[name][axis]) : "";
     if (scene && scene.selected === name) rows[i].setAttribute("aria-current", "true");
     else rows[i].removeAttribute("aria-current");
   }
@@ -95,15 +94,21 @@ function showScene() {
   sceneLink.href = scene ? PAGE + "#" + text : PAGE;
 }
 
+// Hands the program a scene's text, over its scene (kolvanta_open_scene):
+// null when it reads, else {fault, part}, the part it could not read.
+function openText(run, text) {
+  var size = run.lengthBytesUTF8(text) + 1, at = run._malloc(size);
+  run.stringToUTF8(text, at, size);
+  var fault = run._kolvanta_open_scene(at);
+  run._free(at);
+  return fault ? {fault: fault, part: run.UTF8ToString(run._kolvanta_unread_part())} : null;
+}
+
 // Hands the program the link's scene, before its main runs; a text that
 // it cannot read leaves the default scene and says so in #notice.
 function openScene(run) {
   if (!linkText) return;
-  var size = run.lengthBytesUTF8(linkText) + 1, at = run._malloc(size);
-  run.stringToUTF8(linkText, at, size);
-  var fault = run._kolvanta_open_scene(at);
-  run._free(at);
-  if (fault) unread = {fault: fault, part: run.UTF8ToString(run._kolvanta_unread_part())};
+  unread = openText(run, linkText);
   showNotice();
 }
 

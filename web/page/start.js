@@ -64,6 +64,7 @@ function frameDone() {
   showSelected();
   scene = readScene();
   showScene();
+  undoFrame();
   keepFrame();
   answerFrame();
   readWorking();
@@ -79,6 +80,8 @@ function start() {
   program = null;
   resetControls();
   resetScene();
+  resetUndo();
+  resetTyped();
   resetKeep();
   resetWhy();
   resetMeeting();

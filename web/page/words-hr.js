@@ -131,4 +131,34 @@ WORDS.hr = {
   whyNone: "Dakle, dužina i trokut nemaju zajedničkih točaka.",
   whyPoint: "Dakle, dužina siječe trokut u jednoj točki, {0}.",
   whyPiece: "Dakle, dužina i trokut imaju zajednički dio, od {0} do {1}.",
+  // Klasični slučajevi, upisane koordinate, poništavanje i ponavljanje.
+  cases: "Klasični slučajevi",
+  casesIntro: "Svaki odjednom postavlja cijelu scenu: točke, zakrete i odabranu točku.",
+  "case.pierce": "Probada trokut",
+  "case.vertex": "Kroz vrh",
+  "case.edge": "Kroz stranicu",
+  "case.ends": "Završava na trokutu",
+  "case.parallel": "Usporedna s ravninom",
+  "case.across": "Leži u ravnini, preko trokuta",
+  "case.along": "Leži u ravnini, uz stranicu",
+  "case.beside": "Leži u ravnini, pokraj trokuta",
+  "case.short": "Prekratka: siječe samo njezin pravac",
+  coordinateOf: "{0} točke {1}",
+  typedRefused: "{1} ne može biti „{0}“:",
+  typedNotNumber: "to nije broj kako ga stranica piše: znamenke, s „.“ ispred decimala, " +
+                  "na primjer -1.25.",
+  typedBeyond: "to je izvan raspona od −{0} do {0}.",
+  typedStays: "Scena je ostala kakva je bila.",
+  typing: "Koordinata upisana u Koordinate",
+  typingDoes: "postavlja svoju točku tipkom Enter ili pri izlasku iz polja; ↑ / ↓ u polju " +
+              "mijenjaju je za 0.1, Esc vraća upisano",
+  stepsLabel: "Vaši koraci",
+  undo: "Poništi",
+  undoTitle: "Poništava vaš posljednji korak (Ctrl+Z, ⌘Z na Macintoshu)",
+  redo: "Ponovi",
+  redoTitle: "Ponavlja poništeni korak (Ctrl+Shift+Z ili Ctrl+Y, ⌘⇧Z na Macintoshu)",
+  keyUndo: "poništava vaš posljednji korak: pritisak tipke ili gumba, zadržanu tipku, " +
+           "upisanu vrijednost, slučaj, odabir točke, povlačenje, cijelu demonstraciju " +
+           "(⌘Z na Macintoshu)",
+  keyRedo: "ponavlja poništeni korak (⌘⇧Z na Macintoshu)",
 };

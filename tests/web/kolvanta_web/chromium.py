@@ -61,6 +61,12 @@ KEYS = {
 }
 for _letter in "abcdefghijklmnopqrstuvwxyz":
     KEYS[_letter] = (_letter, "Key" + _letter.upper(), ord(_letter.upper()), _letter)
+# What a number is typed with, and the keys that leave or clear a field.
+for _digit in "0123456789":
+    KEYS[_digit] = (_digit, "Digit" + _digit, ord(_digit), _digit)
+KEYS.update({".": (".", "Period", 190, "."), "-": ("-", "Minus", 189, "-"),
+             ",": (",", "Comma", 188, ","), "Tab": ("Tab", "Tab", 9, ""),
+             "Backspace": ("Backspace", "Backspace", 8, "")})
 
 
 def chromium_options(user_data_dir, window, scale, unpaced, extra=(), network=False):

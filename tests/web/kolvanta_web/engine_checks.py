@@ -5,6 +5,7 @@
     with engines.FirefoxPage(build_dir, artifacts) as p:
         engine_checks.main_checks(p)
         engine_checks.meeting_checks(p)
+        engine_checks.teach_checks(p)
 """
 
 import math
@@ -74,6 +75,58 @@ def main_checks(p):
     h.check(not lines, f"{label}: the console holds {lines}")
 
 
+PIERCED = "Presek je tacka:\n(0.000000, -1.000000, 0.000000)"
+TYPED = "Presek je tacka:\n(-0.375000, -1.000000, 0.000000)"  # Q's x typed as 1.25
+
+
+def teach_checks(p):
+    """After the checks before it, in a run of its own if the last has
+    ended: a case chosen; a value typed into a field, good (the exact
+    double, the answer for it) and bad (the scene stays, an alert says
+    why); both steps undone and redone with #undo and #redo, to the same
+    scenes; nothing in the console."""
+    label = p.name
+    if p.state()["ended"]:
+        p.click_element("#again")
+    p.wait_frames(5)
+    start = p.js("return window.Kolvanta.scene;")
+    p.js("document.querySelector('[data-case=pierce]').scrollIntoView({block: 'center'});")
+    p.click_element("[data-case=pierce]")
+    message = p.settle()
+    pierced = p.js("return window.Kolvanta.scene;")
+    h.check(message == PIERCED and pierced["turn"] == [330, 50] and pierced["selected"] == "Q",
+            f"{label}: the case 'pierce' gives {message!r}, {pierced}")
+
+    def fill(axis, text):
+        p.js(f"var f = document.querySelector('#points input[data-point=Q][data-axis={axis}]');"
+             "f.focus(); f.select();")
+        for ch in text:
+            p.key(ch)
+        p.key("Enter")
+        return p.settle()
+
+    message = fill("x", "1.25")
+    typed = p.js("return window.Kolvanta.scene;")
+    h.check(message == TYPED and typed["Q"] == [1.25, 1, 4],
+            f"{label}: Q's x typed as 1.25 gives {message!r}, Q {typed['Q']}")
+    fill("y", "nan")
+    notice = p.js("var n = document.getElementById('typed-notice'); "
+                  "return [n.hidden, n.getAttribute('role'), n.textContent];")
+    h.check(p.js("return window.Kolvanta.scene;") == typed and not notice[0]
+            and notice[1] == "alert" and "“nan”" in notice[2],
+            f"{label}: Q's y typed as nan: the notice {notice}")
+    p.key("Escape")
+
+    p.js("document.getElementById('side').scrollTop = 0;")
+    for button, want in [("#undo", pierced), ("#undo", start), ("#redo", pierced),
+                         ("#redo", typed)]:
+        p.click_element(button)
+        p.settle()
+        now = p.js("return window.Kolvanta.scene;")
+        h.check(now == want, f"{label}: after {button} the scene is {now}, not {want}")
+    disabled = p.js("return [document.getElementById('undo').disabled, "
+                    "document.getElementById('redo').disabled];")
+    h.check(disabled == [False, True], f"{label}: at the end undo, redo disabled: {disabled}")
 def picture_place(point, turn, size):
     """Where the program draws the scene point in a picture of `size` CSS
     pixels (width, height), turned by `turn` (degrees about X, then Y): its

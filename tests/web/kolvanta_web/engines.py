@@ -205,7 +205,8 @@ class WebKitPage(EnginePage):
         return self.driver.execute_script(body)
 
     KEYS = {"ArrowUp": "\ue013", "ArrowDown": "\ue015", "ArrowLeft": "\ue012",
-            "ArrowRight": "\ue014", "Escape": "\ue00c"}
+            "ArrowRight": "\ue014", "Escape": "\ue00c", "Enter": "\ue007", "Tab": "\ue004",
+            "Backspace": "\ue003"}
 
     def key_event(self, name, down):
         from selenium.webdriver.common.action_chains import ActionChains

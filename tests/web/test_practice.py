@@ -265,6 +265,26 @@ def shots(p, artifacts, tag, task_name, task_steps):
     click(p, "#practice")
 
 
+def check_phone(p, artifacts):
+    """On a phone, with the guess shown: no sideways scroll, and every
+    button and field of the practice and the tasks 44 CSS pixels at least."""
+    p.emulate(390, 844, 3, mobile=True)
+    p.settle()
+    h.check(p.js(STATE)["on"], "practice is off on the phone")
+    found = p.js("""
+        return [document.documentElement.scrollWidth, innerWidth,
+                Array.from(document.querySelectorAll('#practice-box button:not([hidden]), '
+                    + '#practice-box input, #tasks button'), e => e.getBoundingClientRect())
+                     .filter(r => r.width < 44 || r.height < 44).map(r => [r.width, r.height])];""")
+    h.check(found[0] <= found[1] and not found[2],
+            f"on a phone: {found[0]} wide for {found[1]}, {found[2]} targets under 44 px")
+    p.js("document.getElementById('practice-box').scrollIntoView({block: 'end'});")
+    p.screenshot().save(os.path.join(artifacts, "practice-phone.png"))
+    p.cdp("Emulation.clearDeviceMetricsOverride")
+    p.cdp("Emulation.setTouchEmulationEnabled", enabled=False)
+    p.settle()
+
+
 def main(args):
     with b.Page(args.build_dir, args.artifacts) as p:
         p.wait_frames(3)
@@ -304,6 +324,7 @@ def main(args):
         shots(p, args.artifacts, "sr", "plane", TASKS[1][1])
         scroll = p.js("return [document.documentElement.scrollWidth, innerWidth];")
         h.check(scroll[0] <= scroll[1], f"the page scrolls sideways: {scroll}")
+        check_phone(p, args.artifacts)
         b.check_console_empty(p, "after practice")
 
         p.js("var s = document.getElementById('language'); s.value = 'en';"

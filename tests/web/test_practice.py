@@ -299,6 +299,11 @@ def main(args):
         h.check(p.js(STATE)["on"] and p.js("return !document.getElementById('guess').hidden;"),
                 "#practice did not switch on")
         check_hidden(p, True, "practice on")
+        # Another language says the answer again at once, but not while hidden.
+        for language in ["sr", "en"]:
+            p.js("var s = document.getElementById('language'); s.value = arguments[0];"
+                 "s.dispatchEvent(new Event('change'));", language)
+        check_hidden(p, True, "practice on, in another language")
         p.js("document.getElementById('side').scrollTop = 0;")
         h.check(grey(p, "practice-on"), "the picture is not grey while the answer is hidden")
 

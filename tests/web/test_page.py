@@ -87,19 +87,22 @@ def check_api(p):
     result = p.js("""
         'use strict';
         var k = window.Kolvanta, threw = [];
-        for (const name of ['frame', 'message', 'ended', 'scene', 'why']) {
+        for (const name of ['frame', 'message', 'ended', 'scene', 'why', 'practice']) {
             try { k[name] = 12345; } catch (e) { threw.push(name); }
         }
         try { window.Kolvanta = null; } catch (e) { threw.push('Kolvanta'); }
         k.scene.A[0] = 12345;
         k.why.sides[0] = 12345;
+        k.practice.right = 12345;
         return {threw: threw, same: window.Kolvanta === k, frame: k.frame,
-                keys: Object.keys(k).sort(), a: k.scene.A, sides: k.why.sides};""")
-    h.check(result["threw"] == ["frame", "message", "ended", "scene", "why", "Kolvanta"]
+                keys: Object.keys(k).sort(), a: k.scene.A, sides: k.why.sides,
+                right: k.practice.right};""")
+    h.check(result["threw"] == ["frame", "message", "ended", "scene", "why", "practice",
+                                "Kolvanta"]
             and result["same"] and result["frame"] != 12345 and result["a"] == [0, 5, 0]
-            and result["sides"] == [0, 0],
+            and result["sides"] == [0, 0] and result["right"] == 0,
             f"window.Kolvanta could be changed: {result}")
-    h.check(result["keys"] == ["ended", "frame", "message", "scene", "why"],
+    h.check(result["keys"] == ["ended", "frame", "message", "practice", "scene", "why"],
             f"window.Kolvanta has {result['keys']}")
     first = p.frame()
     later = p.wait_frames(10)

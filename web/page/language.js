@@ -96,6 +96,7 @@ function showLanguage() {
   showWhy();
   showSpoken();
   showTypedWords();
+  showPracticeWords();
 }
 
 // The remembered choice, a table of WORDS ("sr", Serbian in Latin, is

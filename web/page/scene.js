@@ -21,10 +21,10 @@ var linkText = (function() {
   try { return decodeURIComponent(text); } catch (e) { return text; }
 })();
 // The link's parts that are the page's own, not the program's: "m=1", the
-// meeting marked (meeting.js). The program's reader refuses names it does
+// meeting marked (meeting.js), and "task=" with a task's name (practice.js). The program's reader refuses names it does
 // not know, so they are taken out of linkText before it reads the text, and
 // showScene adds them to the link again.
-var PAGE_PART = /^m=1$/;
+var PAGE_PART = /^(m=1|task=.*)$/;
 var linkPageParts = linkText.split("&").filter(function(part) { return PAGE_PART.test(part); });
 linkText = linkText.split("&").filter(function(part) { return !PAGE_PART.test(part); }).join("&");
 // A link to a scene opened in this very tab (pasted into the address bar,
@@ -79,7 +79,8 @@ function shown(v) {
 }
 
 function showScene() {
-  var text = scene ? sceneText(scene) + (marking ? "&m=1" : "") : "";
+  var text = scene ? sceneText(scene) + (marking ? "&m=1" : "") +
+                     (task ? "&task=" + encodeURIComponent(task) : "") : "";
   if (text === shownScene) return;
   shownScene = text;
   var rows = pointsTable.tBodies[0].rows;

@@ -34,9 +34,11 @@ function hearFrame() {
   resting = setTimeout(speak, Number(spoken.getAttribute("data-rest")));
 }
 
-// The answer said, unless it is what #spoken says already.
+// The answer said, unless it is what #spoken says already, or is hidden
+// while the student guesses it (practice.js).
 function speak() {
   resting = 0;
+  if (hidingAnswer) return;
   var text = answerWords(working);
   if (text === spoken.textContent) return;
   spoken.textContent = text;

@@ -68,6 +68,7 @@ function frameDone() {
   keepFrame();
   answerFrame();
   readWorking();
+  practiceFrame();
   showMeeting();
   hearFrame();
 }
@@ -86,6 +87,7 @@ function start() {
   resetWhy();
   resetMeeting();
   resetSpoken();
+  resetPractice();
   canvas.focus({preventScroll: true});
   if (typeof WebAssembly !== "object") {
     failed();
@@ -142,6 +144,10 @@ Object.defineProperty(window, "Kolvanta", {
     // sides: [sQ, sR], t: number or null, kind: "none", "point" or
     // "piece"} (why.js), or null before the first frame.
     why: {get: whyCopy, enumerable: true},
+    // Practice (practice.js): {on: #practice is on, asked: guesses
+    // counted, right: of them right, task: the open task's data-task or
+    // null, done: it is done in the scene as it stands}.
+    practice: {get: practiceCopy, enumerable: true},
   })),
   writable: false, configurable: false, enumerable: true,
 });

@@ -29,3 +29,8 @@ var facts = null;
 // the plane, the sides, the crossing.
 var marking = false;  // #show-meeting marks the meeting; the scene link says m=1
 var working = null;   // the working for the points as they stand (why.js), or null before a frame
+// practice.js: the answer hidden until the student's guess is checked
+// (the report, the history, the marks, the working, #spoken), and the
+// open task, data-task, which the scene link carries ("task="), or null.
+var hidingAnswer = false;
+var task = null;

@@ -161,4 +161,37 @@ WORDS.hr = {
            "upisanu vrijednost, slučaj, odabir točke, povlačenje, cijelu demonstraciju " +
            "(⌘Z na Macintoshu)",
   keyRedo: "ponavlja poništeni korak (⌘⇧Z na Macintoshu)",
+  practiceHeading: "Vježba",
+  practice: "Najprije vaš odgovor",
+  practiceTitle: "Skriva odgovor dok ne date svoj i pritisnete Provjeri",
+  newScene: "Nova scena",
+  newSceneTitle: "Postavlja novu nasumičnu scenu: bez presjeka, točka ili dio dužine",
+  rightCount: "Točno: {0} od {1}",
+  guessLabel: "Vaš odgovor",
+  "guess.none": "Ne sijeku se",
+  "guess.point": "Jedna točka",
+  "guess.piece": "Dio dužine",
+  guessPointLabel: "Točka koju očekujete",
+  check: "Provjeri",
+  guessNoKind: "Najprije odaberite odgovor: ne sijeku se, jedna točka ili dio dužine.",
+  guessNotNumber: "„{0}” nije broj: upišite {1} točke kao broj, na primjer 1.5 ili -2. " +
+                  "Ništa nije brojeno.",
+  guessEmpty: "Upišite i {1} točke. Ništa nije brojeno.",
+  guessRight: "Točno! {0}",
+  guessWrong: "Nije točno. {0}",
+  guessFar: "Vrsta je točna, ali je vaša točka u nekoj koordinati dalje od {1} od nje. {0}",
+  tasks: "Zadaci",
+  tasksIntro: "Svaki zadatak postavlja svoju scenu; stranica javlja kad ste ga riješili. " +
+              "Poveznica scene prenosi i zadatak.",
+  "task.vertex": "Pomaknite R tako da dužina prolazi kroz vrh A",
+  "task.plane": "Postavite dužinu u ravninu trokuta tako da s njim ima zajednički dio",
+  "task.along": "Okrenite sliku tako da gledate u smjeru dužine",
+  "task.miss": "Pomaknite Q tako da dužina promaši trokut, a da Q i R ostanu s različitih " +
+               "strana njegove ravnine",
+  "task.ends": "Pomaknite R tako da dužina završava na trokutu",
+  taskOpen: "Zadatak: {0}.",
+  taskDone: "Riješeno! {0}.",
+  taskUnknown: "Poveznica navodi zadatak koji ova stranica ne poznaje, „{0}”: stranica se " +
+               "otvara bez zadatka.",
+  endTask: "Zatvori zadatak",
 };

@@ -114,13 +114,13 @@ void RefreshRotation(Point* target, Point p);
 // demonstration starts from it again.
 extern const Point DefaultA, DefaultB, DefaultC, DefaultQ, DefaultR;
 
-extern bool Running;          // the frame loop runs while true
-extern Point A, B, C;         // triangle vertices, scene units
-extern Point Q, R;            // segment ends, scene units
-extern Point AR, BR, CR;      // display copies of A, B, C (turned by the angles)
-extern Point QR, RR;          // display copies of Q, R
-extern Point T1, T2;          // intersection point, or ends of the common piece
-extern int StatusPreseka;     // last result: 0 none, 1 point, 2 piece
+extern bool Running;      // the frame loop runs while true
+extern Point A, B, C;     // triangle vertices, scene units
+extern Point Q, R;        // segment ends, scene units
+extern Point AR, BR, CR;  // display copies of A, B, C (turned by the angles)
+extern Point QR, RR;      // display copies of Q, R
+extern Point T1, T2;      // intersection point, or ends of the common piece
+extern int StatusPreseka; // last result: 0 none, 1 point, 2 piece
 // Triangle colours by result (0..255): [result][0] apex A, [result][1]
 // corner B; corner C is white.
 extern const double Colors[3][2][3];

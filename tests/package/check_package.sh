@@ -18,6 +18,9 @@
 #   apt-simulate  apt-get install --simulate resolves the package here
 # Prints "PASS <check>" and exits 0, or says what is wrong and exits 1.
 set -euo pipefail
+# Under pipefail a reader that stops early (grep -q, head) can fail its
+# writer with SIGPIPE, depending on timing: output that is searched is
+# taken whole into a variable first.
 
 check=$1
 deb=$2
@@ -102,8 +105,9 @@ contents)
     for gz in "$root"/usr/share/man/man1/*.gz "$root/usr/share/doc/kolvanta/changelog.gz"; do
         gzip -t "$gz" || fail "$gz is not a valid gzip file"
     done
-    zcat "$root/usr/share/doc/kolvanta/changelog.gz" | head -n 1 |
-        grep -q "^kolvanta ($version) " || fail "the changelog's newest entry is not $version"
+    newest=$(zcat "$root/usr/share/doc/kolvanta/changelog.gz")
+    grep -q "^kolvanta ($version) " <<<"${newest%%$'\n'*}" ||
+        fail "the changelog's newest entry is not $version"
     head -n 1 "$root/usr/share/doc/kolvanta/copyright" |
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
         fail "copyright is not in the machine-readable format"
@@ -127,7 +131,7 @@ contents)
     grep -q '<project_license>MIT</project_license>' "$metainfo" ||
         fail "the metadata does not name the project's licence, MIT"
     for page in kolvanta kolvanta-fs; do
-        zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q 'MIT' ||
+        grep -q 'MIT' <<<"$(zcat "$root/usr/share/man/man1/$page.1.gz")" ||
             fail "the manual page $page(1) does not give the licence"
     done
     ;;
@@ -210,8 +214,8 @@ EOF
         grep -Fq -- "$fragment" <<<"$(tr '\n' ' ' <<<"$text" | tr -s ' ')" ||
             fail "kolvanta(1) does not say '$fragment'"
     done
-    LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$root/usr/share/man/man1/kolvanta-fs.1.gz" |
-        col -bx | grep -q 'kolvanta(1)' || fail "kolvanta-fs(1) does not point to kolvanta(1)"
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$root/usr/share/man/man1/kolvanta-fs.1.gz" | col -bx)
+    grep -q 'kolvanta(1)' <<<"$text" || fail "kolvanta-fs(1) does not point to kolvanta(1)"
     ;;
 
 apt-simulate)

@@ -92,11 +92,23 @@ class Shown:
         self.mouse_click(*self.at(x, y))
 
     def click_element(self, selector):
-        """A left click on the middle of the element at `selector`."""
-        x, y = self.js("var r = document.querySelector('" + selector + "')"
-                       ".getBoundingClientRect(); return [r.left + r.width / 2, "
-                       "r.top + r.height / 2];")
-        self.mouse_click(x, y)
+        """A left click on the middle of the element at `selector`, once it
+        stands still: a scroll that an engine finishes later (WebKit brings
+        a focused field into view after the script that focused it) would
+        otherwise move another element under the click."""
+        where = ("var r = document.querySelector('" + selector + "')"
+                 ".getBoundingClientRect(); return [r.left + r.width / 2, "
+                 "r.top + r.height / 2];")
+        place = self.js(where)
+        for _ in range(100):
+            time.sleep(0.05)
+            now = self.js(where)
+            if now == place:
+                break
+            place = now
+        else:
+            h.check(False, f"{selector} did not stand still to be clicked: last at {place}")
+        self.mouse_click(*place)
 
 
 def check_console_empty(page, label):

@@ -87,17 +87,6 @@ def click(p, selector):
     p.click_element(selector)
 
 
-def fill(p, selector, text):
-    """The field's text replaced by `text`, typed key by key."""
-    p.js(f"var f = document.querySelector('{selector}'); f.focus(); f.select();")
-    p.key("Backspace")
-    for ch in text:
-        if ch in b.KEYS:
-            p.key(ch)
-        else:
-            p.cdp("Input.insertText", text=ch)
-
-
 def check_hidden(p, hidden, label):
     got = p.js(HIDDEN)
     want = "hidden" if hidden else "visible"
@@ -118,7 +107,7 @@ def guess(p, kind, point):
     click(p, f"[data-guess={kind}]")
     if point:
         for axis, text in zip("xyz", point):
-            fill(p, f"input[data-guess-axis={axis}]", text)
+            p.fill(f"input[data-guess-axis={axis}]", text)
     click(p, "#check")
 
 
@@ -188,7 +177,7 @@ def check_new_scenes(p):
 def do(p, step):
     if step[0] == "type":
         _, point, axis, text = step
-        fill(p, f"#points input[data-point={point}][data-axis={axis}]", text)
+        p.fill(f"#points input[data-point={point}][data-axis={axis}]", text)
         p.key("Enter")
     else:
         p.js("document.getElementById('picture').focus({preventScroll: true});")
@@ -248,7 +237,7 @@ def shots(p, artifacts, tag, task_name, task_steps):
     p.settle()
     click(p, "[data-guess=point]")
     for axis, text in zip("xyz", ("0", "-1", "0")):
-        fill(p, f"input[data-guess-axis={axis}]", text)
+        p.fill(f"input[data-guess-axis={axis}]", text)
     shot("guess")
     click(p, "#check")
     p.settle()

@@ -63,19 +63,6 @@ def scene(p):
     return p.js("return window.Kolvanta.scene;")
 
 
-def fill(p, selector, text):
-    """The field's text selected, then `text` typed over it, key by key
-    (Input.insertText for what no key of the table types)."""
-    p.js(f"var f = document.querySelector('{selector}'); f.focus(); f.select();")
-    if not text:
-        p.key("Backspace")
-    for ch in text:
-        if ch in b.KEYS:
-            p.key(ch)
-        else:
-            p.cdp("Input.insertText", text=ch)
-
-
 def field_text(p, selector):
     return p.js(f"return document.querySelector('{selector}').value;")
 
@@ -100,7 +87,7 @@ def check_good(p):
     for n, (text, value) in enumerate(GOOD):
         before = scene(p)
         start = p.frame()
-        fill(p, FIELD.format("Q", "x"), text)
+        p.fill(FIELD.format("Q", "x"), text)
         p.key("Enter" if n % 2 == 0 else "Tab")
         message = p.settle()
         after = scene(p)
@@ -132,7 +119,7 @@ def check_bad(p):
     selector = FIELD.format("Q", "y")
     for text, reason in BAD:
         before = scene(p)
-        fill(p, selector, text)
+        p.fill(selector, text)
         p.key("Enter")
         p.settle()
         after = scene(p)
@@ -153,7 +140,7 @@ def check_bad(p):
                 and abs(shown - after["Q"][1]) < 5e-5 and not p.state()["ended"],
                 f"{text!r}: after Escape {notice}")
     # Left by Tab: the field shows the scene again, the notice stays.
-    fill(p, selector, "ten")
+    p.fill(selector, "ten")
     p.key("Tab")
     p.settle()
     notice = p.js(NOTICE, selector)
@@ -177,7 +164,7 @@ def check_keys_stay(p):
 
 def check_arrows(p):
     selector = FIELD.format("R", "z")
-    fill(p, selector, "1.25")
+    p.fill(selector, "1.25")
     p.key("Enter")
     p.settle()
     steps = [("ArrowUp", 1.35), ("ArrowDown", 1.25), ("ArrowDown", 1.15)]
@@ -196,7 +183,7 @@ def check_not_overwritten(p):
     p.key("b")
     p.wait_frames(5)
     x, y = FIELD.format("Q", "x"), FIELD.format("Q", "y")
-    fill(p, x, "2.5")
+    p.fill(x, "2.5")
     first = field_text(p, y)
     p.wait_frames(30)
     h.check(field_text(p, x) == "2.5" and field_text(p, y) != first
@@ -215,7 +202,7 @@ def check_serbian(p):
     p.js("var s = document.getElementById('language'); s.value = 'sr';"
          "s.dispatchEvent(new Event('change'));")
     selector = FIELD.format("C", "x")
-    fill(p, selector, "2000")
+    p.fill(selector, "2000")
     p.key("Enter")
     p.wait_frames(2)
     notice = p.js(NOTICE, selector)

@@ -195,6 +195,19 @@ class Page(Shown):
             self.key_event(name, "keyDown", modifiers=modifiers)
             self.key_event(name, "keyUp", modifiers=modifiers)
 
+    def fill(self, selector, text):
+        """The field at `selector` focused, its text selected and `text`
+        typed over it key by key (Input.insertText for what no key of KEYS
+        types); an empty `text` deletes it with Backspace."""
+        self.js(f"var f = document.querySelector('{selector}'); f.focus(); f.select();")
+        if not text:
+            self.key("Backspace")
+        for ch in text:
+            if ch in KEYS:
+                self.key(ch)
+            else:
+                self.cdp("Input.insertText", text=ch)
+
     def hold(self, name, repeats):
         """A key held down: its press, `repeats` repeats, then its release."""
         self.key_event(name, "keyDown")

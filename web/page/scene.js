@@ -11,6 +11,7 @@
 var pointsTable = document.getElementById("points");
 var sceneLink = document.getElementById("scene-link");
 var shownScene = "";  // the scene's text that #points and #scene-link show
+var shownFrom = null; // what that text was made from, {scene, marking, task}, or null
 var unread = null;    // the link's part that the program could not read: {fault, part}
 var copyState = "";   // what #copy-status says (its words' key), or ""
 var PAGE = location.href.split("#")[0];
@@ -65,6 +66,19 @@ function sceneText(s) {
   }).join("&") + "&x=" + s.turn[0] + "&y=" + s.turn[1] + "&p=" + s.selected;
 }
 
+// Two scenes are the same when their texts would be: every coordinate the
+// same double (-0 apart from 0, as in the text), the same turns and the
+// same selected point. Compared number by number, as it is asked every
+// frame; null is the same only as null.
+function sameScene(a, b) {
+  if (!a || !b) return a === b;
+  if (a.turn[0] !== b.turn[0] || a.turn[1] !== b.turn[1] || a.selected !== b.selected)
+    return false;
+  return facts.points.split("").every(function(name) {
+    return a[name].every(function(v, axis) { return Object.is(v, b[name][axis]); });
+  });
+}
+
 // A coordinate as a person reads it. The keys move a point by tenths,
 // the demonstration moves the segment by 1/600 of a unit a frame: four
 // decimals show every step of either (each changes the fourth decimal
@@ -79,6 +93,11 @@ function shown(v) {
 }
 
 function showScene() {
+  // The text is made only when what it is made from has changed.
+  if (shownFrom && sameScene(scene, shownFrom.scene) && marking === shownFrom.marking &&
+      task === shownFrom.task)
+    return;
+  shownFrom = {scene: scene, marking: marking, task: task};
   var text = scene ? sceneText(scene) + (marking ? "&m=1" : "") +
                      (task ? "&task=" + encodeURIComponent(task) : "") : "";
   if (text === shownScene) return;

@@ -40,10 +40,6 @@ function gesture() {
   return Object.keys(keysDown).length > 0 || held !== null || drag !== null || demoRunning();
 }
 
-function sameScene(a, b) {
-  return sceneText(a) === sceneText(b);
-}
-
 // `now` follows the settled scene as a step of its own.
 function addStep(now) {
   undone.push(settled);
@@ -54,17 +50,22 @@ function addStep(now) {
 }
 
 // What changed since the last step becomes a step, unless its gesture
-// goes on.
-function settle() {
+// goes on. Also a listener: it takes no argument.
+function settle() { settleAt(null); }
+
+// The same, with the scene as it stands (`now`) where the caller has just
+// read it (the frame's end); null: read it here.
+function settleAt(now) {
   if (!settled || !running() || gesture()) return;
-  var now = readScene();
+  now = now || readScene();
   if (now && !sameScene(now, settled)) addStep(now);
 }
 
-// The end of a frame: the run's first scene is where its steps start.
+// The end of a frame (the frame's scene just read): the run's first scene
+// is where its steps start.
 function undoFrame() {
   if (!settled) settled = readScene();
-  else settle();
+  else settleAt(scene);
   showUndo();
 }
 

@@ -3,13 +3,15 @@
 // The backend keeps a frame's calls and vertices instead of sending them at
 // once. At the frame's end (EndFrame, from the window layer's buffer swap)
 // they go to kolvanta_web.js all together, in their order, unless the frame
-// would draw exactly what the last frame sent drew: the same calls with the
-// same vertices, byte for byte, begun in the same GL state, for a drawing
-// buffer of the same size. Then nothing goes to WebGL: a WebGL canvas shows
-// its last picture until something is drawn on it again, so a picture that
-// stands still costs the browser nothing. The program's loop, its frames
-// and its reports go on as before. DrawAgain sends the last frame once
-// more, for the page to copy the picture.
+// would draw exactly what the last frame sent drew: the same clears and
+// draws, each in the same GL state, with the same vertices, byte for byte,
+// for a drawing buffer of the same size, leaving the same GL state behind.
+// Then nothing goes to WebGL: a WebGL canvas shows its last picture until
+// something is drawn on it again, so a picture that stands still costs the
+// browser nothing (nor does the program's second frame, which draws the
+// first one's picture without the first one's set-up). The program's loop,
+// its frames and its reports go on as before. DrawAgain sends the last
+// frame once more, for the page to copy the picture.
 //
 // kolvanta_web.js holds the canvas's WebGL 1 context, the one shader pair
 // (clip coordinates and a colour per vertex, smoothly interpolated) and one
@@ -123,10 +125,67 @@ bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
+// What a frame's picture is made of: each of its clears and draws, with the
+// state it depends on: a clear on the clear colour only (GL's viewport does
+// not bound a clear), a draw on everything else. The rest of the state is
+// left at its defaults. All of it 4-byte fields, compared byte for byte.
+struct Effect {
+    Call call;
+    State state;
+};
+
+static_assert(sizeof(Effect) == sizeof(Call) + sizeof(State), "Effects compare byte for byte");
+
+// A frame's effects, in order, and the state it leaves.
+std::vector<Effect> Effects(const Frame& f, State* end) {
+    std::vector<Effect> effects;
+    State s = f.start;
+    for (const Call& c : f.calls) {
+        switch (c.kind) {
+        case DrawCall: {
+            Effect draw = {c, s};
+            std::memcpy(draw.state.clearColour, State().clearColour, sizeof s.clearColour);
+            effects.push_back(draw);
+            break;
+        }
+        case ClearCall: {
+            Effect clear = {c, State()};
+            std::memcpy(clear.state.clearColour, s.clearColour, sizeof s.clearColour);
+            effects.push_back(clear);
+            break;
+        }
+        case ClearColourCall:
+            std::memcpy(s.clearColour, c.floats, sizeof s.clearColour);
+            break;
+        case CapabilityCall:
+            (static_cast<unsigned>(c.ints[0]) == GL_DEPTH_TEST ? s.depthTest : s.blend) = c.ints[1];
+            break;
+        case BlendCall:
+            std::memcpy(s.blendFactors, c.ints, sizeof s.blendFactors);
+            break;
+        case ViewportCall:
+            std::memcpy(s.viewport, c.ints, sizeof s.viewport);
+            break;
+        default:
+            break;
+        }
+    }
+    *end = s;
+    return effects;
+}
+
+// Frame a draws the same picture as frame b, the last one sent, and leaves
+// WebGL in the state b left it in: the same clears and draws, each made in
+// the same state, with the same vertices, for a drawing buffer of the same
+// size, and the same state at the end. Their calls may differ: the first
+// frame sets up once what the frames after it find set (the depth test),
+// and draws the same picture as the second.
 bool SamePicture(const Frame& a, const Frame& b) {
-    return a.width == b.width && a.height == b.height &&
-           std::memcmp(&a.start, &b.start, sizeof(State)) == 0 && SameBytes(a.calls, b.calls) &&
-           SameBytes(a.drawn, b.drawn);
+    if (a.width != b.width || a.height != b.height || !SameBytes(a.drawn, b.drawn))
+        return false;
+    State endA, endB;
+    return SameBytes(Effects(a, &endA), Effects(b, &endB)) &&
+           std::memcmp(&endA, &endB, sizeof(State)) == 0;
 }
 
 void Send(const Frame& f, const gl1web::Backend& out) {

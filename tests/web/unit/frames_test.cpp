@@ -1,7 +1,8 @@
 // Tests of the WebGL backend's frames (src/web/gl1_web.h, EndFrame): a frame
-// that would draw exactly what the last one drew sends nothing, and any
-// difference in its calls, its vertices, the state it began in or the size
-// of the drawing buffer sends it whole; and the last frame sent is sent
+// that would draw exactly what the last one drew, and leave the same state,
+// sends nothing, whatever calls it took to get there; any difference in
+// what it clears or draws, the state each is made in, its vertices, the
+// state it leaves or the size of the drawing buffer sends it whole; and the last frame sent is sent
 // again on request, from the state it began in. The frames are sent to a backend
 // that records them instead of WebGL. Run under Node.
 #include "gl1_web.h"
@@ -54,9 +55,10 @@ const gl1web::Vertex nudged[3] = {{0, 0, 0, 1, 1, 0, 0, 1},
                                   {0, 1, 0, 1, 0, 0, std::nextafter(1.0f, 0.0f), 1}};
 const gl1web::Vertex line[2] = {{0, 0, 0, 1, 1, 1, 1, 1}, {1, 1, 0, 1, 1, 1, 1, 1}};
 
-// A frame much like the program's: clear, a triangle, a line.
-void Picture(const gl1web::Vertex* drawn = triangle) {
-    webgl.clearColor(0, 0, 0, 0);
+// A frame much like the program's: clear (in black, or in `blue`), a
+// triangle, a line.
+void Picture(const gl1web::Vertex* drawn = triangle, float blue = 0) {
+    webgl.clearColor(0, 0, blue, 0);
     webgl.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     webgl.capability(GL_DEPTH_TEST, true);
     webgl.draw(false, drawn, 3);
@@ -104,12 +106,16 @@ TEST_F(Frames, AnyDifferenceSendsTheFrameWhole) {
     const Row rows[] = {
         {"a vertex's blue one step less", [] { Picture(nudged); }, 800, 600},
         {"one draw more", [] { Picture(), webgl.draw(true, line, 2); }, 800, 600},
-        {"another clear colour", [] { webgl.clearColor(0, 0, 0.5f, 0), Picture(); }, 800, 600},
+        {"a clear in another colour (the same one left after it)",
+         [] { Picture(triangle, 0.5f), webgl.clearColor(0, 0, 0, 0); }, 800, 600},
         {"blending", [] { Picture(), webgl.capability(GL_BLEND, true); }, 800, 600},
-        {"a viewport", [] { webgl.viewport(0, 0, 800, 600), Picture(); }, 800, 600},
+        {"the picture in another viewport (the same one left after it)",
+         [] { webgl.viewport(0, 0, 400, 300), Picture(), webgl.viewport(0, 0, 800, 600); }, 800,
+         600},
         {"a wider buffer", [] { Picture(); }, 801, 600},
         {"a taller buffer", [] { Picture(); }, 800, 601},
     };
+    webgl.viewport(0, 0, 800, 600);
     for (const Row& row : rows) {
         Picture();
         End();
@@ -136,6 +142,59 @@ TEST_F(Frames, TheStateAFrameBeganInCounts) {
     EXPECT_EQ(End().size(), 2u) << "begun with the depth test on";
     drawThenTest();
     EXPECT_TRUE(End().empty());
+}
+
+// The program's first frame sets up what the frames after it find set: the
+// second frame draws the same picture with fewer calls, and sends nothing.
+// A clear depends on the clear colour only: blending, on from the frame
+// before, does not make another picture of it. Calls that change only the
+// state left behind still send the frame (WebGL must end in the state the
+// program's next frame begins in); calls that set a state to what it
+// already was do not.
+TEST_F(Frames, TheSamePictureByOtherCallsSendsNothing) {
+    webgl.capability(GL_DEPTH_TEST, false);
+    webgl.capability(GL_BLEND, false);
+    End();
+    // As the program draws: clear, then blend the picture in.
+    auto picture = [] {
+        webgl.clearColor(0, 0, 0, 0);
+        webgl.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        webgl.capability(GL_BLEND, true);
+        webgl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        webgl.draw(false, triangle, 3);
+    };
+    webgl.capability(GL_DEPTH_TEST, true); // once, before the first frame's picture
+    picture();
+    EXPECT_EQ(End().size(), 6u) << "the first frame";
+    picture();
+    EXPECT_TRUE(End().empty()) << "the second frame: the same picture, cleared with blending on";
+    picture();
+    webgl.capability(GL_DEPTH_TEST, true);
+    webgl.clearColor(0, 0, 0, 0);
+    EXPECT_TRUE(End().empty()) << "states set again to what they were";
+
+    struct Row {
+        const char* what;
+        std::function<void()> after;
+    };
+    const Row rows[] = {
+        {"the depth test off after the picture", [] { webgl.capability(GL_DEPTH_TEST, false); }},
+        {"another clear colour after the picture", [] { webgl.clearColor(1, 0, 0, 1); }},
+        {"blending off after the picture", [] { webgl.capability(GL_BLEND, false); }},
+        {"another blend function after the picture", [] { webgl.blendFunc(GL_ONE, GL_ZERO); }},
+        {"another viewport after the picture", [] { webgl.viewport(0, 0, 10, 10); }},
+    };
+    for (const Row& row : rows) {
+        webgl.capability(GL_DEPTH_TEST, true);
+        webgl.viewport(0, 0, 0, 0);
+        picture();
+        End();
+        picture();
+        ASSERT_TRUE(End().empty()) << row.what;
+        picture();
+        row.after();
+        EXPECT_FALSE(End().empty()) << row.what;
+    }
 }
 
 // The last frame sent, again, from the state it began in, whatever state

@@ -7,6 +7,14 @@ first: it builds the page and installs Chromium and npm).
     bench/lighthouse.py --runs 5 --preset mobile
     bench/lighthouse.py --page before.html --page build-web/kolvanta.html
                                       # pages side by side, in turn within each run
+    bench/lighthouse.py --floors      # and beside the page, in turn, the floors:
+                                      # bench/web/floor-plain.html (no picture) and
+                                      # bench/web/floor-webgl.html (the picture's WebGL
+                                      # context and one clear, nothing else)
+
+The floors tell which figures the page can change: whatever a page with
+only the picture's WebGL context scores on this renderer, no page with the
+picture scores better.
 
 Lighthouse comes from npm at the version that bench/lighthouse/package-lock.json
 pins, installed with `npm ci` into build-web/lighthouse/; it runs Debian's
@@ -154,8 +162,14 @@ def main():
     parser.add_argument("--page", action="append",
                         help="a page to audit in place of the build's (repeat it to compare "
                              "pages: each run takes them in turn)")
+    parser.add_argument("--floors", action="store_true",
+                        help="also audit, in turn with the pages, a page with no picture and "
+                             "one with only the picture's WebGL context (bench/web/floor-*.html)")
     args = parser.parse_args()
     pages = args.page or [os.path.join(args.build_dir, "kolvanta.html")]
+    if args.floors:
+        pages += [os.path.join(REPO, "bench", "web", f"floor-{name}.html")
+                  for name in ("plain", "webgl")]
     for page in pages:
         if not os.path.exists(page):
             sys.exit(f"no {page}: run scripts/web.sh --tests first")

@@ -10,11 +10,11 @@ first: it builds the page and installs Chromium and npm).
     bench/lighthouse.py --floors      # and beside the page, in turn, the floors:
                                       # bench/web/floor-plain.html (no picture) and
                                       # bench/web/floor-webgl.html (the picture's WebGL
-                                      # context and one clear, nothing else)
+                                      # context and one triangle, nothing else)
 
-The floors tell which figures the page can change: whatever a page with
-only the picture's WebGL context scores on this renderer, no page with the
-picture scores better.
+The floors tell which figures the page can change: whatever a page that
+draws one triangle in the picture's WebGL context scores on this renderer,
+no page that draws the picture scores better.
 
 Lighthouse comes from npm at the version that bench/lighthouse/package-lock.json
 pins, installed with `npm ci` into build-web/lighthouse/; it runs Debian's
@@ -164,7 +164,8 @@ def main():
                              "pages: each run takes them in turn)")
     parser.add_argument("--floors", action="store_true",
                         help="also audit, in turn with the pages, a page with no picture and "
-                             "one with only the picture's WebGL context (bench/web/floor-*.html)")
+                             "one that draws one triangle in the picture's WebGL context "
+                             "(bench/web/floor-*.html)")
     args = parser.parse_args()
     pages = args.page or [os.path.join(args.build_dir, "kolvanta.html")]
     if args.floors:

@@ -156,9 +156,11 @@ EMPTY_LOOP = """<!DOCTYPE html>
 
 
 def at_rest(page, seconds, folder, program):
-    """WebGL calls a second, and the renderer's main-thread time a second
-    (ms: all tasks, scripts), of a page left alone after its start; with
-    `program`, the page is Kolvanta's and its first frames are waited for."""
+    """WebGL calls a second, the renderer's main-thread time a second (ms:
+    all tasks, scripts), and the time of one animation-frame callback (ms:
+    the program's frame with the page's part of it), of a page left alone
+    after its start; with `program`, the page is Kolvanta's and its first
+    frames are waited for."""
     window, scale = SIZES["large"]
     with b.Page(None, folder, page=page, window=window, scale=scale) as p:
         p.cdp("Page.addScriptToEvaluateOnNewDocument", source=FRAME_TIMER)
@@ -167,13 +169,15 @@ def at_rest(page, seconds, folder, program):
         if program:
             p.wait_frames(10)
         time.sleep(2)
-        count = "return window.webglCalls;"
-        before, calls, start = metrics(p), p.js(count), time.monotonic()
+        count = "return [window.webglCalls, window.callbackTime, window.callbacks];"
+        before, counts, start = metrics(p), p.js(count), time.monotonic()
         time.sleep(seconds)
-        calls, spent, after = p.js(count) - calls, time.monotonic() - start, metrics(p)
-        return (calls / spent,
+        counts = [a - b for a, b in zip(p.js(count), counts)]
+        spent, after = time.monotonic() - start, metrics(p)
+        return (counts[0] / spent,
                 (after["TaskDuration"] - before["TaskDuration"]) * 1000 / spent,
-                (after["ScriptDuration"] - before["ScriptDuration"]) * 1000 / spent)
+                (after["ScriptDuration"] - before["ScriptDuration"]) * 1000 / spent,
+                counts[1] / max(1, counts[2]))
 
 
 def first_frame(page, loads, folder):
@@ -241,18 +245,20 @@ def rest_rounds(args, folder):
             result = at_rest(page, 2 * args.seconds, folder, name == "kolvanta")
             rest.setdefault(name, []).append(result)
             log(f"round {r + 1} at rest {name}: {result[0]:.1f} WebGL calls/s, main thread "
-                f"{result[1]:.1f} ms/s (scripts {result[2]:.1f} ms/s)")
+                f"{result[1]:.1f} ms/s (scripts {result[2]:.1f} ms/s), a frame's callback "
+                f"{result[3]:.3f} ms")
     return rest
 
 
 def print_rest(args, rest):
     print(f"| At rest, large window, {args.rounds} x {2 * args.seconds:g} s | WebGL calls a second | "
-          "main thread a second: all tasks | scripts |")
-    print("|---|---|---|---|")
+          "main thread a second: all tasks | scripts | one animation-frame callback |")
+    print("|---|---|---|---|---|")
     for name, label in (("kolvanta", "kolvanta.html"), ("empty", "empty animation-frame loop")):
         results = rest[name]
         print(f"| {label} | {spread([r[0] for r in results], 1)} | "
-              f"{spread([r[1] for r in results], 1)} ms | {spread([r[2] for r in results], 1)} ms |")
+              f"{spread([r[1] for r in results], 1)} ms | {spread([r[2] for r in results], 1)} ms "
+              f"| {spread([r[3] for r in results], 3)} ms |")
     ratios = [a[1] / e[1] for a, e in zip(rest["kolvanta"], rest["empty"])]
     print(f"\nMain thread at rest, the page over the empty loop, within a round: "
           f"{spread(ratios, 2)}.")

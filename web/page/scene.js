@@ -22,9 +22,10 @@ var linkText = (function() {
   try { return decodeURIComponent(text); } catch (e) { return text; }
 })();
 // The link's parts that are the page's own, not the program's: "m=1", the
-// meeting marked (meeting.js), and "task=" with a task's name (practice.js). The program's reader refuses names it does
-// not know, so they are taken out of linkText before it reads the text, and
-// showScene adds them to the link again.
+// meeting marked (meeting.js), and "task=" with a task's name
+// (practice.js). The program's reader refuses names it does not know, so
+// they are taken out of linkText before it reads the text, and showScene
+// adds them to the link again.
 var PAGE_PART = /^(m=1|task=.*)$/;
 var linkPageParts = linkText.split("&").filter(function(part) { return PAGE_PART.test(part); });
 linkText = linkText.split("&").filter(function(part) { return !PAGE_PART.test(part); }).join("&");

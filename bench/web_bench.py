@@ -4,7 +4,8 @@ scripts/web.sh --tests has installed Chromium and its driver).
 
     bench/web_bench.py                    # about 10 minutes
     bench/web_bench.py --rounds 5 --seconds 8
-    bench/web_bench.py --only rest        # only the page at rest, against the empty loop
+    bench/web_bench.py --only rest        # only the page at rest, against the program
+                                          # alone and the empty loop
     bench/web_bench.py --only laptop      # only the frame rate on a 1366x768 laptop at 1x
                                           # and at 2x, the page and the clearing page
 
@@ -29,8 +30,9 @@ on standard error:
   Performance metrics);
 - the page at rest (the default picture, no input, in the large window):
   WebGL calls a second, and the renderer's main-thread time a second (all
-  tasks, and scripts), against a page that only runs an empty
-  animation-frame loop;
+  tasks, and scripts), against the program alone (the build's program on a
+  bare canvas, nothing else of the page) and a page that only runs an
+  empty animation-frame loop;
 - the time from the start of the page's loading to its first frame;
 - one frame's own work (bench/web/frame_work.cpp), native against
   WebAssembly under Node, and the GL 1 layer's work for one frame's
@@ -155,6 +157,34 @@ EMPTY_LOOP = """<!DOCTYPE html>
 """
 
 
+# The program alone at rest: the build's program on a bare canvas, its
+# report and frames taken by hooks that do nothing else. What the program's
+# own frames cost the browser, which no page around it can take away (they
+# go on by design); the page's share is what kolvanta.html costs beyond it.
+PROGRAM_ALONE = """<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>The program alone</title>
+<link rel="icon" href="data:,"></head><body style="margin:0">
+<canvas id="picture" tabindex="0" style="display:block;width:800px;height:600px"></canvas>
+<script>{program}</script>
+<script>
+var canvas = document.getElementById("picture");
+canvas.width = Math.round(800 * devicePixelRatio);
+canvas.height = Math.round(600 * devicePixelRatio);
+var frame = 0;
+window.Kolvanta = {{get frame() {{ return frame; }}, message: "", ended: false}};
+KolvantaProgram({{canvas: canvas, print: function() {{}}, printErr: function() {{}},
+                  onOpen: function() {{}}, onFrame: function() {{ frame++; }}}});
+</script></body></html>
+"""
+
+
+def program_alone(folder, program):
+    path = os.path.join(folder, "program-alone.html")
+    with open(program) as f, open(path, "w") as out:
+        out.write(PROGRAM_ALONE.format(program=f.read()))
+    return path
+
+
 def at_rest(page, seconds, folder, program):
     """WebGL calls a second, the renderer's main-thread time a second (ms:
     all tasks, scripts), and the time of one animation-frame callback (ms:
@@ -234,15 +264,17 @@ def spread(values, digits):
 
 
 def rest_rounds(args, folder):
-    """The page and the empty animation-frame loop at rest, in turn."""
+    """The page, the program alone and the empty animation-frame loop at
+    rest, in turn."""
     empty = os.path.join(folder, "empty.html")
     with open(empty, "w") as f:
         f.write(EMPTY_LOOP)
     rest = {}
     for r in range(args.rounds):
-        order = [("kolvanta", args.page), ("empty", empty)]
+        order = [("kolvanta", args.page), ("alone", program_alone(folder, args.program)),
+                 ("empty", empty)]
         for name, page in order if r % 2 == 0 else order[::-1]:
-            result = at_rest(page, 2 * args.seconds, folder, name == "kolvanta")
+            result = at_rest(page, 2 * args.seconds, folder, name != "empty")
             rest.setdefault(name, []).append(result)
             log(f"round {r + 1} at rest {name}: {result[0]:.1f} WebGL calls/s, main thread "
                 f"{result[1]:.1f} ms/s (scripts {result[2]:.1f} ms/s), a frame's callback "
@@ -254,14 +286,17 @@ def print_rest(args, rest):
     print(f"| At rest, large window, {args.rounds} x {2 * args.seconds:g} s | WebGL calls a second | "
           "main thread a second: all tasks | scripts | one animation-frame callback |")
     print("|---|---|---|---|---|")
-    for name, label in (("kolvanta", "kolvanta.html"), ("empty", "empty animation-frame loop")):
+    labels = (("kolvanta", "kolvanta.html"), ("alone", "the program alone"),
+              ("empty", "empty animation-frame loop"))
+    for name, label in labels:
         results = rest[name]
         print(f"| {label} | {spread([r[0] for r in results], 1)} | "
               f"{spread([r[1] for r in results], 1)} ms | {spread([r[2] for r in results], 1)} ms "
               f"| {spread([r[3] for r in results], 3)} ms |")
-    ratios = [a[1] / e[1] for a, e in zip(rest["kolvanta"], rest["empty"])]
-    print(f"\nMain thread at rest, the page over the empty loop, within a round: "
-          f"{spread(ratios, 2)}.")
+    print("\nMain thread at rest over the empty loop's, within a round:")
+    for name, label in labels[:2]:
+        ratios = [a[1] / e[1] for a, e in zip(rest[name], rest["empty"])]
+        print(f"- {label}: {spread(ratios, 2)}")
 
 
 def rest_only(args, folder):
@@ -305,6 +340,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=5)
     parser.add_argument("--page", default=os.path.join(REPO, "build-web", "kolvanta.html"))
+    parser.add_argument("--program", default=os.path.join(REPO, "build-web", "kolvanta.js"),
+                        help="the build's program, for the program alone at rest")
     parser.add_argument("--only", choices=("laptop", "rest"),
                         help="only the laptop's frame rate at 1x and 2x, or only the page at rest")
     args = parser.parse_args()

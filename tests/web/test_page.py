@@ -25,10 +25,19 @@ Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
 - where the browser cannot show a page in full screen (document's
   fullscreenEnabled false, as on an iPhone's Safari), the page opened anew
   shows no "Full screen" button, and all its other buttons;
+- served from 127.0.0.1 by a server that sends the markup, waits a second
+  and then sends the rest (as a slow network does), the page is not shown
+  before its words are in (the browser renders frames meanwhile), then
+  shown whole, and nothing on it moves (no layout shift) up to its first
+  frames;
 - the browser's console holds nothing: no error, no warning, no line per frame.
 """
 
+import functools
+import http.server
 import os
+import threading
+import time
 
 import harness as h  # tests/e2e
 import checks as c  # tests/e2e
@@ -218,6 +227,74 @@ def check_no_full_screen(p):
             and "Demo" in shown[1], f"without full screen, the page shows {shown[1]}")
 
 
+# Records, from the document's start, each layout shift and each animation
+# frame before the page's words are in (the language list still empty):
+# whether the page was shown in it.
+OPENING = """
+    window.opening = {shifts: [], frames: 0, shown: 0};
+    new PerformanceObserver(function(list) {
+        list.getEntries().forEach(e => window.opening.shifts.push(e.value));
+    }).observe({type: 'layout-shift', buffered: true});
+    requestAnimationFrame(function frame() {
+        var language = document.querySelector('#language option');
+        if (language && language.textContent)
+            return;
+        if (document.body) {
+            window.opening.frames++;
+            if (getComputedStyle(document.body).visibility !== 'hidden')
+                window.opening.shown++;
+        }
+        requestAnimationFrame(frame);
+    });"""
+
+
+class SlowPage(http.server.BaseHTTPRequestHandler):
+    """Sends the page in two pieces, its markup and the rest, a second apart."""
+
+    def __init__(self, page, *args, **kwargs):
+        self.page = page
+        super().__init__(*args, **kwargs)
+
+    def do_GET(self):
+        with open(self.page, "rb") as f:
+            body = f.read()
+        cut = body.index(b"</main>")
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body[:cut])
+        self.wfile.flush()
+        time.sleep(1)
+        self.wfile.write(body[cut:])
+
+    def log_message(self, *args):
+        pass
+
+
+def check_opening(p):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(SlowPage, p.path))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    recorder = p.cdp("Page.addScriptToEvaluateOnNewDocument", source=OPENING)["identifier"]
+    try:
+        p.driver.get(f"http://127.0.0.1:{server.server_address[1]}/kolvanta.html")
+        p.wait_frames(5)
+        opening = p.js("return window.opening;")
+    finally:
+        p.cdp("Page.removeScriptToEvaluateOnNewDocument", identifier=recorder)
+        server.shutdown()
+        server.server_close()
+    print(f"opened slowly: {opening}")
+    h.check(opening["frames"] > 0, "the browser rendered no frame while the page arrived")
+    h.check(opening["shown"] == 0, f"the page was shown without its words in "
+                                   f"{opening['shown']} of {opening['frames']} frames")
+    h.check(p.js("return getComputedStyle(document.body).visibility;") == "visible",
+            "the page is not shown once it has started")
+    h.check(sum(opening["shifts"]) == 0, f"the page moved while it opened: layout shifts "
+                                         f"{opening['shifts']}")
+
+
 def main(args):
     with b.Page(args.build_dir, args.artifacts, extra=[SCREEN]) as p:
         check_file(p.path)
@@ -234,6 +311,7 @@ def main(args):
         check_no_scrolling(p)
         check_full_screen(p)
         check_escape_in_full_screen(p)
+        check_opening(p)
         check_no_full_screen(p)
         b.check_console_empty(p, "after the start")
 

@@ -9,7 +9,8 @@
 // #ended with "Start again". The canvas stays in the picture's proportions
 // at the size that fits the window, its drawing buffer in device pixels (so
 // it stays sharp). window.Kolvanta tells other scripts (and the tests) how
-// far the program is. Last, the page chooses its language and starts.
+// far the program is. Last, the page chooses its language at once, and
+// starts once the program's script (after the parts' in the page) has run.
 
 var stage = document.getElementById("stage");
 var endedBox = document.getElementById("ended");
@@ -160,4 +161,9 @@ else
   new ResizeObserver(resizeBuffer).observe(canvas);
 document.getElementById("again").addEventListener("click", start);
 chooseLanguage();
-start();
+document.documentElement.classList.remove("opening");
+// The program's script follows the parts' in the page.
+if (document.readyState === "loading")
+  document.addEventListener("DOMContentLoaded", start);
+else
+  start();

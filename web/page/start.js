@@ -89,7 +89,10 @@ function start() {
   resetMeeting();
   resetSpoken();
   resetPractice();
-  canvas.focus({preventScroll: true});
+  // The picture takes the keys from the start. Focusing lays the page out,
+  // so it waits for the first rendering, which lays it out anyway, rather
+  // than lengthening the task that parsed the page.
+  requestAnimationFrame(function() { canvas.focus({preventScroll: true}); });
   if (typeof WebAssembly !== "object") {
     failed();
     return;
@@ -126,11 +129,15 @@ function start() {
   };
   program = run;
   // main starts once the program is loaded; it opens its window in tasks
-  // of their own, and runs on from there.
-  KolvantaProgram(run).then(function() {}, function(error) {
-    failed();
-    console.error(error);
-  });
+  // of their own, and runs on from there. The loading starts in a task of
+  // its own too, so that no task holds the page for long while it opens.
+  setTimeout(function() {
+    if (program !== run) return;
+    KolvantaProgram(run).then(function() {}, function(error) {
+      failed();
+      console.error(error);
+    });
+  }, 0);
 }
 
 Object.defineProperty(window, "Kolvanta", {

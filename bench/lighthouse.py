@@ -23,15 +23,16 @@ is served from 127.0.0.1 by Python's own HTTP server, as a school's server
 would serve the one file.
 
 For every run it prints, in one Markdown table, the four scores, the total
-blocking time, the largest and first contentful paint, the time from
-navigation to the program's first frame (the page's user-timing mark
-"kolvanta-first-frame", where it sets one) and the longest main-thread task
-after that frame. Then, for each preset, the main-thread tasks over 50 ms of
-the last run as the trace recorded them (not slowed down): when each starts,
-how long it takes and what most of its time went to (the trace's longest
-kinds of event inside it). Lighthouse's mobile preset scores a slowed-down
-replay of that trace (four times slower processor, a slow network), so its
-blocking time is larger than the trace's own tasks.
+blocking time, the cumulative layout shift, the largest and first
+contentful paint, the time from navigation to the program's first frame
+(the page's user-timing mark "kolvanta-first-frame", where it sets one) and
+the longest main-thread task after that frame. Then, for each preset, the
+main-thread tasks over 50 ms of the last run as the trace recorded them
+(not slowed down): when each starts, how long it takes and what most of its
+time went to (the trace's longest kinds of event inside it). Lighthouse's
+mobile preset scores a slowed-down replay of that trace (four times slower
+processor, a slow network), so its blocking time is larger than the
+trace's own tasks.
 """
 
 import argparse
@@ -142,6 +143,7 @@ def run_once(lighthouse, url, preset, folder):
         "tbt": audits["total-blocking-time"]["numericValue"],
         "lcp": audits["largest-contentful-paint"]["numericValue"],
         "fcp": audits["first-contentful-paint"]["numericValue"],
+        "cls": audits["cumulative-layout-shift"]["numericValue"],
         "first_frame": first_frame,
         "longest_after": max((t[1] for t in after), default=0.0),
         "long": [t for t in tasks if t[1] > LONG],
@@ -198,19 +200,20 @@ def main():
         server.shutdown()
 
     print("| page | preset | run | performance | accessibility | best practices | SEO "
-          "| blocking (ms) | largest paint (ms) | first paint (ms) | first frame (ms) "
-          "| longest task after it (ms) |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|---|")
+          "| blocking (ms) | layout shift | largest paint (ms) | first paint (ms) "
+          "| first frame (ms) | longest task after it (ms) |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     for (name, preset), runs in results.items():
         for n, r in enumerate(runs):
             s = r["scores"]
             print(f"| {name} | {preset} | {n + 1} | {s['performance']} | {s['accessibility']} "
-                  f"| {s['best-practices']} | {s['seo']} | {fmt(r['tbt'])} | {fmt(r['lcp'])} "
+                  f"| {s['best-practices']} | {s['seo']} | {fmt(r['tbt'])} | {fmt(r['cls'], 2)} "
+                  f"| {fmt(r['lcp'])} "
                   f"| {fmt(r['fcp'])} | {fmt(r['first_frame'])} | {fmt(r['longest_after'])} |")
         perf = [r["scores"]["performance"] for r in runs]
         tbt = [r["tbt"] for r in runs]
         print(f"| {name} | {preset} | median | {statistics.median(perf)} | | | "
-              f"| {fmt(statistics.median(tbt))} | | | | |")
+              f"| {fmt(statistics.median(tbt))} | | | | | |")
     for (name, preset), runs in results.items():
         last = runs[-1]
         print(f"\n{name}, {preset}, last run: audits not passed: "

@@ -8,13 +8,16 @@ first: it builds the page and installs Chromium and npm).
     bench/lighthouse.py --page before.html --page build-web/kolvanta.html
                                       # pages side by side, in turn within each run
     bench/lighthouse.py --floors      # and beside the page, in turn, the floors:
-                                      # bench/web/floor-plain.html (no picture) and
+                                      # bench/web/floor-plain.html (no picture),
                                       # bench/web/floor-webgl.html (the picture's WebGL
-                                      # context and one triangle, nothing else)
+                                      # context and one triangle, nothing else) and
+                                      # bench/web/floor-program.html (the build's
+                                      # program alone, no page around it)
 
 The floors tell which figures the page can change: whatever a page that
 draws one triangle in the picture's WebGL context scores on this renderer,
-no page that draws the picture scores better.
+no page that draws the picture scores better; whatever the program alone
+scores, no page that runs it does.
 
 Lighthouse comes from npm at the version that bench/lighthouse/package-lock.json
 pins, installed with `npm ci` into build-web/lighthouse/; it runs Debian's
@@ -127,6 +130,23 @@ def main_thread_tasks(trace):
              for ts, dur, kinds in tasks], first_frame)
 
 
+def program_floor(program, folder):
+    """bench/web/floor-program.html with the build's program (its
+    kolvanta.js, at `program`) in place of its marker line, written into
+    folder; returns the page's path."""
+    with open(os.path.join(REPO, "bench", "web", "floor-program.html")) as f:
+        page = f.read()
+    marker = "/*KOLVANTA_PROGRAM*/"
+    if page.count(marker) != 1:
+        raise RuntimeError(f"floor-program.html names {marker} other than once")
+    with open(program) as f:
+        page = page.replace(marker, f.read())
+    path = os.path.join(folder, "floor-program.html")
+    with open(path, "w") as f:
+        f.write(page)
+    return path
+
+
 def run_once(lighthouse, url, preset, folder):
     out = os.path.join(folder, preset)
     command = [lighthouse, url, "--quiet", "--output=json", f"--output-path={out}.json",
@@ -165,14 +185,16 @@ def main():
                         help="a page to audit in place of the build's (repeat it to compare "
                              "pages: each run takes them in turn)")
     parser.add_argument("--floors", action="store_true",
-                        help="also audit, in turn with the pages, a page with no picture and "
-                             "one that draws one triangle in the picture's WebGL context "
-                             "(bench/web/floor-*.html)")
+                        help="also audit, in turn with the pages, a page with no picture, "
+                             "one that draws one triangle in the picture's WebGL context and "
+                             "the build's program alone (bench/web/floor-*.html)")
     args = parser.parse_args()
     pages = args.page or [os.path.join(args.build_dir, "kolvanta.html")]
     if args.floors:
         pages += [os.path.join(REPO, "bench", "web", f"floor-{name}.html")
                   for name in ("plain", "webgl")]
+        pages.append(program_floor(os.path.join(args.build_dir, "kolvanta.js"),
+                                   tempfile.mkdtemp(prefix="kolvanta-floor-")))
     for page in pages:
         if not os.path.exists(page):
             sys.exit(f"no {page}: run scripts/web.sh --tests first")

@@ -30,9 +30,9 @@ on standard error:
   Performance metrics);
 - the page at rest (the default picture, no input, in the large window):
   WebGL calls a second, and the renderer's main-thread time a second (all
-  tasks, and scripts), against the program alone (the build's program on a
-  bare canvas, nothing else of the page) and a page that only runs an
-  empty animation-frame loop;
+  tasks, and scripts), against the program alone (bench/web/floor-program.html:
+  the build's program on the picture's canvas, no page around it) and a
+  page that only runs an empty animation-frame loop;
 - the time from the start of the page's loading to its first frame;
 - one frame's own work (bench/web/frame_work.cpp), native against
   WebAssembly under Node, and the GL 1 layer's work for one frame's
@@ -52,6 +52,7 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # that it builds on (tests/e2e).
 sys.path[:0] = [os.path.join(REPO, "tests", "web"), os.path.join(REPO, "tests", "e2e")]
 from kolvanta_web import chromium as b  # noqa: E402
+from lighthouse import program_floor  # noqa: E402  (bench/, beside this script)
 
 FIRST_FRAME = """
     new MutationObserver(function(changes, observer) {
@@ -157,34 +158,6 @@ EMPTY_LOOP = """<!DOCTYPE html>
 """
 
 
-# The program alone at rest: the build's program on a bare canvas, its
-# report and frames taken by hooks that do nothing else. What the program's
-# own frames cost the browser, which no page around it can take away (they
-# go on by design); the page's share is what kolvanta.html costs beyond it.
-PROGRAM_ALONE = """<!DOCTYPE html>
-<html lang="en"><head><meta charset="utf-8"><title>The program alone</title>
-<link rel="icon" href="data:,"></head><body style="margin:0">
-<canvas id="picture" tabindex="0" style="display:block;width:800px;height:600px"></canvas>
-<script>{program}</script>
-<script>
-var canvas = document.getElementById("picture");
-canvas.width = Math.round(800 * devicePixelRatio);
-canvas.height = Math.round(600 * devicePixelRatio);
-var frame = 0;
-window.Kolvanta = {{get frame() {{ return frame; }}, message: "", ended: false}};
-KolvantaProgram({{canvas: canvas, print: function() {{}}, printErr: function() {{}},
-                  onOpen: function() {{}}, onFrame: function() {{ frame++; }}}});
-</script></body></html>
-"""
-
-
-def program_alone(folder, program):
-    path = os.path.join(folder, "program-alone.html")
-    with open(program) as f, open(path, "w") as out:
-        out.write(PROGRAM_ALONE.format(program=f.read()))
-    return path
-
-
 def at_rest(page, seconds, folder, program):
     """WebGL calls a second, the renderer's main-thread time a second (ms:
     all tasks, scripts), and the time of one animation-frame callback (ms:
@@ -271,7 +244,7 @@ def rest_rounds(args, folder):
         f.write(EMPTY_LOOP)
     rest = {}
     for r in range(args.rounds):
-        order = [("kolvanta", args.page), ("alone", program_alone(folder, args.program)),
+        order = [("kolvanta", args.page), ("alone", program_floor(args.program, folder)),
                  ("empty", empty)]
         for name, page in order if r % 2 == 0 else order[::-1]:
             result = at_rest(page, 2 * args.seconds, folder, name != "empty")

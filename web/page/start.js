@@ -169,8 +169,6 @@ else
 document.getElementById("again").addEventListener("click", start);
 chooseLanguage();
 document.documentElement.classList.remove("opening");
-// The program's script follows the parts' in the page.
-if (document.readyState === "loading")
-  document.addEventListener("DOMContentLoaded", start);
-else
-  start();
+// The program's script follows the parts' in the page: the run starts
+// once it has run, at the page's end.
+document.addEventListener("DOMContentLoaded", start);

@@ -242,10 +242,10 @@ def rest_rounds(args, folder):
     empty = os.path.join(folder, "empty.html")
     with open(empty, "w") as f:
         f.write(EMPTY_LOOP)
+    order = [("kolvanta", args.page), ("alone", program_floor(args.program, folder)),
+             ("empty", empty)]
     rest = {}
     for r in range(args.rounds):
-        order = [("kolvanta", args.page), ("alone", program_floor(args.program, folder)),
-                 ("empty", empty)]
         for name, page in order if r % 2 == 0 else order[::-1]:
             result = at_rest(page, 2 * args.seconds, folder, name != "empty")
             rest.setdefault(name, []).append(result)

@@ -1115,13 +1115,27 @@ void DemoEnter(unsigned int step) {
 
 } // namespace
 
+bool DemoRunning() { return DemoOn != 0 && DemoStep < std::size(Phases); }
+
+void StartDemo() {
+    DemoOn = 1;
+    DemoCount = 0;
+    DemoStep = 0;
+}
+
+void StopDemo() {
+    DemoOn = 0;
+    DemoCount = 0;
+    DemoStep = 0;
+}
+
 void Demo() {
     if (DemoStep == 0) {
         DemoReset();
         DemoStep = 1;
         return;
     }
-    if (DemoStep >= 7)
+    if (DemoStep >= std::size(Phases))
         return;
 
     const DemoPhase& phase = Phases[DemoStep];
@@ -1158,9 +1172,9 @@ struct MoveKey {
 };
 
 constexpr MoveKey MoveKeys[6] = {
-    {'Q', &Point::x, 0.1}, {'A', &Point::x, -0.1}, // along x
-    {'W', &Point::y, 0.1}, {'S', &Point::y, -0.1}, // along y, up / down in the picture
-    {'E', &Point::z, 0.1}, {'D', &Point::z, -0.1}, // along z, towards you / away
+    {'Q', &Point::x, MoveStep}, {'A', &Point::x, -MoveStep}, // along x
+    {'W', &Point::y, MoveStep}, {'S', &Point::y, -MoveStep}, // along y, up / down in the picture
+    {'E', &Point::z, MoveStep}, {'D', &Point::z, -MoveStep}, // along z, towards you / away
 };
 
 } // namespace
@@ -1174,28 +1188,29 @@ void SetupControls() {
     glfwDisable(GLFW_MOUSE_CURSOR);
 }
 
-// Arrow keys turn the picture by 2 degrees, Q/A W/S E/D move the selected
-// point by 0.1 along x, y, z, and B switches the demonstration.
+// Arrow keys turn the picture by TurnStep degrees, Q/A W/S E/D move the
+// selected point by MoveStep along x, y, z, and B switches the demonstration.
 void KeypressHandler(int key, int action) {
     if (action != GLFW_PRESS)
         return;
     switch (key) {
     case GLFW_KEY_UP:
-        ChangeAngle(&xangle, -2);
+        ChangeAngle(&xangle, -TurnStep);
         break;
     case GLFW_KEY_DOWN:
-        ChangeAngle(&xangle, 2);
+        ChangeAngle(&xangle, TurnStep);
         break;
     case GLFW_KEY_LEFT:
-        ChangeAngle(&yangle, -2);
+        ChangeAngle(&yangle, -TurnStep);
         break;
     case GLFW_KEY_RIGHT:
-        ChangeAngle(&yangle, 2);
+        ChangeAngle(&yangle, TurnStep);
         break;
     case 'B':
-        DemoOn = DemoOn == 0 ? 1 : 0;
-        DemoCount = 0;
-        DemoStep = 0;
+        if (DemoOn == 0)
+            StartDemo();
+        else
+            StopDemo();
         break;
     default: {
         const MoveKey* move = std::find_if(std::begin(MoveKeys), std::end(MoveKeys),

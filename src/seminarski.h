@@ -33,6 +33,11 @@ constexpr double Pi = 3.14159265;
 // Degrees to radians.
 constexpr double DegreeFactor = Pi / 180;
 
+// The keys' steps: Q/A, W/S and E/D move the selected point by MoveStep scene
+// units along x, y and z; the arrows turn the picture by TurnStep degrees.
+constexpr double MoveStep = 0.1;
+constexpr int TurnStep = 2;
+
 // Overlay units from the window's centre to its edges as the pointer is
 // mapped (NormalizeXScreenCoordinate, NormalizeYScreenCoordinate). The view
 // shows a little less at the overlay's depth, 27 tan 15 degrees = 7.235, so a
@@ -172,7 +177,12 @@ double NormalizeXScreenCoordinate(int a);
 double NormalizeYScreenCoordinate(int a);
 
 // --- Demonstration ----------------------------------------------------------------
+// Demo makes one step a frame while DemoOn is set; key B starts it from its
+// first phase, or stops it where it stands.
 void Demo();
+void StartDemo();   // on, from phase 0 (which restores the default scene)
+void StopDemo();    // off, where it stands
+bool DemoRunning(); // on and not yet past its last phase (then it stands still until B)
 
 // --- Window, view and drawing -------------------------------------------------------
 void Initialize();

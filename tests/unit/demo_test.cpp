@@ -1,8 +1,8 @@
 // The demonstration, run frame by frame without a window: the reset of its
 // first frame, the angle that follows its accumulator, where the segment
 // stands at the end of every phase, the entry actions of phases 3 and 6
-// from the current vertices, the end after 19701 frames, and B switching it
-// off and on again.
+// from the current vertices, the end after 19701 frames, whether it runs,
+// and B switching it off and on again.
 #include "seminarski.h"
 #include "glfw2.h"
 
@@ -228,6 +228,30 @@ TEST_F(DemoTest, BStopsTheRunWhereItIsAndBAgainStartsOver) {
     EXPECT_EQ(fxangle, 0.0);
     Demo();
     ExpectPoint(Q, 5, -6 + Step, 0, "Q after the first update");
+}
+
+// Running from B's press through the last update of phase 6, not while it
+// stands still at the end, nor once stopped; StopDemo is B's stop.
+TEST_F(DemoTest, RunsUntilItsLastUpdateAndStopsAsBStopsIt) {
+    Start();
+    EXPECT_TRUE(DemoRunning()) << "on, before its first frame";
+    Run(TotalFrames - 1);
+    EXPECT_TRUE(DemoRunning()) << "one update of phase 6 to go";
+    Run(1);
+    EXPECT_FALSE(DemoRunning()) << "past its last phase";
+    EXPECT_EQ(DemoOn, 1);
+
+    Start();
+    Run(5000);
+    const Point q = Q;
+    StopDemo();
+    EXPECT_FALSE(DemoRunning());
+    EXPECT_EQ(DemoOn, 0);
+    EXPECT_EQ(DemoStep, 0u);
+    EXPECT_EQ(DemoCount, 0);
+    EXPECT_EQ(Q.y, q.y) << "stopping leaves the scene";
+    KeypressHandler('B', glfw2::GLFW_PRESS);
+    EXPECT_TRUE(DemoRunning()) << "B after a stop starts it again";
 }
 
 TEST_F(DemoTest, KeyTurnOfTheDrivenAngleIsPulledBackNextFrame) {

@@ -23,7 +23,7 @@ case "${1:-}" in
     *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
 esac
 
-packages=(emscripten nodejs esbuild)
+packages=(emscripten nodejs esbuild node-parse5)
 [ "$tests" = ON ] && packages+=(libgtest-dev chromium chromium-driver python3-selenium python3-pil
                                 firefox-esr webkit2gtk-driver xvfb xauth python3-xlib poppler-utils)
 # Debian's npm, unless the node in use brings its own.

@@ -6,17 +6,18 @@
 // (src/web/kolvanta_web.js). The page calls these between two frames, or
 // before main runs, never in the middle of a frame:
 //  - the scene: read as it stands (the points' coordinates, the two turns,
-//    the selected point as its letter), and written from a scene's text
+//    the selected point as its letter), a point selected as its handle's
+//    click selects it, and the scene written from a scene's text
 //    (ReadScene, scene_text.h): before main, the link's the page was opened
 //    by; between two frames, the scenes that the page sets (a prepared
 //    case, a typed coordinate, a step undone or redone);
 //  - the kind of the frame's answer (kolvanta_answer), rather than the
 //    page's reading of the report's words;
 //  - the facts that the page needs of the program, once, as it starts
-//    (kolvanta_facts): the points' order, the handles and the pointer's
-//    half-span, the triangle's colours, the coordinates' limit, so that the
-//    page keeps no copy of them (the picture's size reaches it as the
-//    window opens, Module.onOpen);
+//    (kolvanta_facts): the points' order, the default scene, the triangle's
+//    colours, the coordinates' limit, the keys' steps and the scene
+//    reader's faults, so that the page keeps no copy of them (the picture's
+//    size reaches it as the window opens, Module.onOpen);
 //  - the picture drawn once more, for the page to copy it;
 //  - where the program's view puts a point of the scene, for the marks of
 //    the meeting over the picture, and the working behind the answer
@@ -35,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -44,13 +46,31 @@ Point* const Points[scenetext::PointCount] = {&A, &B, &C, &Q, &R};
 // The part of the last text that could not be read.
 std::string unread;
 
+// The page may hand the program a scene before its main has filled Links
+// (SetupControls), so the table is filled as the program loads, once, by the
+// program's own SetupLinks; main fills it again, the same.
+[[maybe_unused]] const bool LinksFilled = (SetupLinks(), true);
+
 // The name of the point that Links[index] holds (the program's own order of
-// the selectable points), or 0 while Links is not filled.
+// the selectable points).
 char NameOf(int index) {
     for (int i = 0; i < scenetext::PointCount; i++)
-        if (Links[index] != nullptr && Links[index] == Points[i])
+        if (Links[index] == Points[i])
             return scenetext::PointNames[i];
     return 0;
+}
+
+// Selects the point named `letter`, as a click on its handle does (Index,
+// then RefreshSystem); false for a letter that names none.
+bool Select(int letter) {
+    for (int i = 0; i < 5; i++) {
+        if (NameOf(i) == letter) {
+            Index = i;
+            RefreshSystem();
+            return true;
+        }
+    }
+    return false;
 }
 
 // The scene as the program holds it now.
@@ -64,12 +84,28 @@ scenetext::Scene CurrentScene() {
     return scene;
 }
 
+// A number for JSON: 17 significant digits, which read back the same.
+void AddNumber(std::string* text, double v) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.17g", v);
+    *text += number;
+}
+
+void AddPoint(std::string* text, const Point& p) {
+    *text += "[";
+    AddNumber(text, p.x);
+    *text += ", ";
+    AddNumber(text, p.y);
+    *text += ", ";
+    AddNumber(text, p.z);
+    *text += "]";
+}
+
 } // namespace
 
 // --- The scene -----------------------------------------------------------------
 
-// The selected point's letter, as its character code ('A' for A); 0 before
-// main has filled Links.
+// The selected point's letter, as its character code ('A' for A).
 extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_selected_point() { return NameOf(Index); }
 
 // Reads `text` (UTF-8) as a scene, over the scene as it stands: before main
@@ -82,7 +118,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_selected_point() { return NameOf(In
 // the part that could not be read (kolvanta_unread_part), and the scene
 // stays as it was.
 extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_open_scene(const char* text) {
-    SetupLinks(); // main fills the table again, the same
     scenetext::Scene scene;
     const scenetext::Reading reading = scenetext::ReadScene(text, CurrentScene(), &scene);
     unread = reading.part;
@@ -92,12 +127,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_open_scene(const char* text) {
         *Points[i] = scene.points[i];
     xangle = scene.turnX;
     yangle = scene.turnY;
-    for (int i = 0; i < 5; i++)
-        if (NameOf(i) == scene.selected)
-            Index = i;
-    RefreshSystem();
+    Select(scene.selected);
     return 0;
 }
+
+// Selects the point named by the character code `letter` ('A' for A), as a
+// click on its handle does; returns 1, or 0 for a letter that names no point
+// (and nothing changes).
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_select(int letter) { return Select(letter) ? 1 : 0; }
 
 // The part that the last kolvanta_open_scene could not read, as written.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_unread_part() { return unread.c_str(); }
@@ -122,32 +159,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_answer() { return StatusPreseka; }
 
 // The program's facts for the page, as JSON:
 //   {"points": "ABCQR",                the order of kolvanta_coordinate
-//    "halfSpan": 7.3,                  overlay units from the picture's centre to its edges
-//    "handles": {"A": [x, y], ...},    the handles' centres, overlay units, y up
+//    "start": {"A": [x, y, z], ...},   the default scene's points, scene units
 //    "colours": [[[r, g, b], [r, g, b]], ...],  by answer: apex A, corner B (0..255)
-//    "reach": 1000}                    a link's coordinates lie within +-reach
+//    "reach": 1000,                    a link's coordinates lie within +-reach
+//    "step": 0.1,                      scene units a move key moves the selected point
+//    "turn": 2,                        degrees an arrow key turns the picture
+//    "faults": {"notAPoint": 4, ...}}  kolvanta_open_scene's faults, by name
 // Numbers are written with 17 significant digits, which read back the same.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_facts() {
     static std::string facts;
-    SetupLinks(); // main fills the table again, the same
-    char number[32];
-    auto add = [&](double v) {
-        std::snprintf(number, sizeof number, "%.17g", v);
-        facts += number;
-    };
+    const Point* const start[scenetext::PointCount] = {&DefaultA, &DefaultB, &DefaultC, &DefaultQ,
+                                                       &DefaultR};
     facts = "{\"points\": \"";
     facts += scenetext::PointNames;
-    facts += "\", \"halfSpan\": ";
-    add(PointerHalfSpan);
-    facts += ", \"handles\": {";
-    for (int i = 0; i < 5; i++) {
+    facts += "\", \"start\": {";
+    for (int i = 0; i < scenetext::PointCount; i++) {
         facts += i > 0 ? ", \"" : "\"";
-        facts += NameOf(i);
-        facts += "\": [";
-        add(Handles[i]->x);
-        facts += ", ";
-        add(Handles[i]->y);
-        facts += "]";
+        facts += scenetext::PointNames[i];
+        facts += "\": ";
+        AddPoint(&facts, *start[i]);
     }
     facts += "}, \"colours\": [";
     for (int answer = 0; answer < 3; answer++) {
@@ -156,15 +186,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_facts() {
             facts += corner > 0 ? ", [" : "[";
             for (int c = 0; c < 3; c++) {
                 facts += c > 0 ? ", " : "";
-                add(Colors[answer][corner][c]);
+                AddNumber(&facts, Colors[answer][corner][c]);
             }
             facts += "]";
         }
         facts += "]";
     }
     facts += "], \"reach\": ";
-    add(scenetext::Reach);
-    facts += "}";
+    AddNumber(&facts, scenetext::Reach);
+    facts += ", \"step\": ";
+    AddNumber(&facts, MoveStep);
+    facts += ", \"turn\": " + std::to_string(TurnStep) + ", \"faults\": {";
+    using scenetext::Fault;
+    const std::pair<const char*, Fault> faults[] = {{"noValue", Fault::NoValue},
+                                                    {"unknownName", Fault::UnknownName},
+                                                    {"twice", Fault::Twice},
+                                                    {"notAPoint", Fault::NotAPoint},
+                                                    {"outOfReach", Fault::OutOfReach},
+                                                    {"notATurn", Fault::NotATurn},
+                                                    {"notSelectable", Fault::NotSelectable}};
+    for (const auto& [name, fault] : faults) {
+        facts += fault != Fault::NoValue ? ", \"" : "\"";
+        facts += name;
+        facts += "\": " + std::to_string(static_cast<int>(fault));
+    }
+    facts += "}}";
     return facts.c_str();
 }
 
@@ -201,23 +247,6 @@ void NoViewport(int, int, int, int) {}
 // A backend that keeps the last vertex drawn, and draws nothing.
 const gl1web::Backend Recorder = {RecordVertex, NoClearColour, NoClear,
                                   NoCapability, NoBlend,       NoViewport};
-
-// A number for JSON: 17 significant digits, which read back the same.
-void AddNumber(std::string* text, double v) {
-    char number[32];
-    std::snprintf(number, sizeof number, "%.17g", v);
-    *text += number;
-}
-
-void AddPoint(std::string* text, const Point& p) {
-    *text += "[";
-    AddNumber(text, p.x);
-    *text += ", ";
-    AddNumber(text, p.y);
-    *text += ", ";
-    AddNumber(text, p.z);
-    *text += "]";
-}
 
 } // namespace
 
@@ -302,11 +331,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_working() {
 
 // Whether the demonstration runs: switched on by key B and not yet past its
 // last phase (after which it stands still until B switches it off).
-extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_demo_running() { return DemoOn != 0 && DemoStep < 7; }
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_demo_running() { return DemoRunning() ? 1 : 0; }
 
 // Stops the demonstration where it stands, as key B does while it runs.
-extern "C" EMSCRIPTEN_KEEPALIVE void kolvanta_stop_demo() {
-    DemoOn = 0;
-    DemoCount = 0;
-    DemoStep = 0;
-}
+extern "C" EMSCRIPTEN_KEEPALIVE void kolvanta_stop_demo() { StopDemo(); }

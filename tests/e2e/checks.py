@@ -272,7 +272,7 @@ def point(p, text=None):
 
 
 def segment(p, q, text=None):
-    return ("segment", (p, q), text)
+    return ("piece", (p, q), text)
 
 
 def q_moved_up(before, after, w, h_, label):

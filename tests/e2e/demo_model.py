@@ -38,7 +38,7 @@ def expected_reports():
             elif ends == "apex":
                 out.append((phase, "point", ((0.0, 5.0, 0.0),)))
             else:
-                out.append((phase, "segment", ends))
+                out.append((phase, "piece", ends))
         else:  # upright: it meets the plane at (x, y, 0)
             x, y = q[0], q[1]
             half = (5 - y) / 2

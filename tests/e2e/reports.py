@@ -14,7 +14,7 @@ from collections import namedtuple
 from processes import TestFailure
 
 Frame = namedtuple("Frame", "kind points text")
-Frame.__doc__ = """One frame's report: kind is "none", "point" or "segment"; points
+Frame.__doc__ = """One frame's report: kind is "none", "point" or "piece"; points
 is a tuple of (x, y, z) float tuples (empty, one or two); text is the message."""
 
 _NUM = r"(-?[0-9]+\.[0-9]{6})"
@@ -92,7 +92,7 @@ class ReportParser:
                     self._fail("malformed coordinates")
                 values = [float(v) for v in match.groups()]
                 points = tuple(tuple(values[i:i + 3]) for i in range(0, len(values), 3))
-                kind = "point" if line is _LINE_POINT else "segment"
+                kind = "point" if line is _LINE_POINT else "piece"
                 return Frame(kind, points, rest[:end + 1]), end + 1
             if head.startswith(rest):
                 return None, 0  # first line not complete yet

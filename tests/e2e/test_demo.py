@@ -45,11 +45,11 @@ def main(args):
 
         # The first piece is reported after update 600; that fixes which frame
         # shows which update.
-        first_piece = prog.wait_for_frame(lambda f: f.kind == "segment", timeout=300,
+        first_piece = prog.wait_for_frame(lambda f: f.kind == "piece", timeout=300,
                                           what="the first piece of the demonstration")
         index = next(i for i in range(before, len(prog.frames))
                      if prog.frames[i] is first_piece)
-        base = index - kinds.index("segment")  # frame of update 0
+        base = index - kinds.index("piece")  # frame of update 0
         h.check(base > before, f"the demonstration reached the triangle too early "
                                f"(frame {index}, B was pressed at frame {before})")
         early = [f for f in prog.frames[:base] if f.kind != "none"]

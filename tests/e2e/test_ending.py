@@ -36,7 +36,7 @@ def at_rest(s):
 def start_demonstration(s):
     """Starts the demonstration and waits until it is under way."""
     s.input.key("b")
-    s.program.wait_for_frame(lambda f: f.kind == "segment", timeout=300,
+    s.program.wait_for_frame(lambda f: f.kind == "piece", timeout=300,
                              what="the first piece of segment of the demonstration")
     return ()
 
@@ -56,7 +56,7 @@ def only_none(frames, after_request, label):
 
 def only_pieces(frames, after_request, label):
     last = frames[after_request:]
-    h.check(all(f.kind == "segment" for f in last),
+    h.check(all(f.kind == "piece" for f in last),
             f"{label}: the demonstration did not go on until the end: reports "
             f"{h.collapse(f.kind for f in last)}")
 

@@ -94,7 +94,7 @@ def main(args):
             keys.key("Left", "Up", count=3)
             keys.key("q", count=2)
             keys.key("s", count=115, delay_ms=10)
-            prog.wait_for_frame(lambda f: f.kind == "segment", timeout=300,
+            prog.wait_for_frame(lambda f: f.kind == "piece", timeout=300,
                                 what="the segment along the triangle")
             keys.key("b")
             prog.wait_frames(DEMO_FRAMES, timeout=600)
@@ -116,7 +116,7 @@ def main(args):
     h.check(re.search(r"ERROR SUMMARY: 0 errors", report) is not None,
             f"valgrind's report has no clean summary:\n{summary}")
     kinds = {f.kind for f in prog.frames}
-    h.check(kinds >= {"none", "segment"}, f"the run reported only {sorted(kinds)}")
+    h.check(kinds >= {"none", "piece"}, f"the run reported only {sorted(kinds)}")
     print(f"{len(prog.frames)} frames under valgrind; {summary.strip()}")
 
 

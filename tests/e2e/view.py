@@ -49,7 +49,7 @@ GREY, DARK = (122, 122, 122), (66, 66, 66)
 TRIANGLE_COLOURS = {  # by the previous frame's result: colours at A, B, C
     "none": (BLUE, CYAN, WHITE),
     "point": ((255, 255, 0), (0, 255, 0), WHITE),
-    "segment": (RED, (255, 127, 0), WHITE),
+    "piece": (RED, (255, 127, 0), WHITE),
 }
 
 

@@ -98,7 +98,7 @@ def exact(scene):
         if low > high:
             return {"kind": "none", "points": [], "sides": sides, "t": None, "on": []}
         ends = [along(q, r, low), along(q, r, high)]
-        kind = "point" if low == high else "segment"
+        kind = "point" if low == high else "piece"
         points = ends[:1] if kind == "point" else ends
         return {"kind": kind, "points": points, "sides": sides, "t": None,
                 "on": [where(p) for p in points]}
@@ -126,9 +126,9 @@ def is_case(name, scene, answer):
         "ends": (s.count(0) == 1 and answer["kind"] == "point"
                  and answer["points"][0] in ends and on == ["inside"]),
         "parallel": s[0] == s[1] != 0 and answer["kind"] == "none",
-        "across": (in_plane and answer["kind"] == "segment" and on == ["edge", "edge"]
+        "across": (in_plane and answer["kind"] == "piece" and on == ["edge", "edge"]
                    and not any(p in ends for p in answer["points"])),
-        "along": (in_plane and answer["kind"] == "segment"
+        "along": (in_plane and answer["kind"] == "piece"
                   and any(all(cross(sub(e, c0), sub(c1, c0)) == [0, 0, 0]
                               for e in ends)
                           for c0, c1 in zip(corners, corners[1:] + corners[:1]))),

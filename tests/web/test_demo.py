@@ -57,7 +57,7 @@ def main(args):
         sent = p.frame()
         first = p.wait_for(lambda s: s["message"].startswith("Presek je duz:"), 300,
                            "the first piece of the demonstration")
-        pieces = [f for f, kind, _ in p.history() if kind == "segment"]
+        pieces = [f for f, kind, _ in p.history() if kind == "piece"]
         h.check(pieces, f"no piece in #history though the report says {first['message']!r}")
         # B reaches the program in the swap that ends the frame F counted
         # when it was sent; frame F + 1 resets the scene and F + 2 reports it.

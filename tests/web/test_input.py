@@ -39,7 +39,7 @@ from kolvanta_web import chromium as b
 W, H, CLICKS = v.BUILDS["kolvanta"]
 KEY_NAMES = {"w": "w", "e": "e", "d": "d", "s": "s"}
 # The triangle's corner whose colour #report's border shows, by kind.
-REPORT_CORNER = {"none": 0, "point": 1, "segment": 1}
+REPORT_CORNER = {"none": 0, "point": 1, "piece": 1}
 
 
 def check_turns(p):

@@ -26,8 +26,9 @@ Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
   fullscreenEnabled false, as on an iPhone's Safari), the page opened anew
   shows no "Full screen" button, and all its other buttons;
 - served from 127.0.0.1 by a server that sends the markup, waits a second
-  and then sends the rest (as a slow network does), the page is not shown
-  before its words are in (the browser renders frames meanwhile), then
+  and then sends the rest (as a slow network does), the markup holds its
+  English words as it arrives, the page is not shown before its script has
+  put its language's words in (the browser renders frames meanwhile), then
   shown whole, and nothing on it moves (no layout shift) up to its first
   frames;
 - the browser's console holds nothing: no error, no warning, no line per frame.
@@ -231,18 +232,20 @@ def check_no_full_screen(p):
 # frame before the page's words are in (the language list still empty):
 # whether the page was shown in it.
 OPENING = """
-    window.opening = {shifts: [], frames: 0, shown: 0};
+    window.opening = {shifts: [], frames: 0, shown: 0, wordless: 0};
     new PerformanceObserver(function(list) {
         list.getEntries().forEach(e => window.opening.shifts.push(e.value));
     }).observe({type: 'layout-shift', buffered: true});
     requestAnimationFrame(function frame() {
-        var language = document.querySelector('#language option');
-        if (language && language.textContent)
+        if ('Kolvanta' in window)  // the page's script has run: its language's words are in
             return;
         if (document.body) {
             window.opening.frames++;
             if (getComputedStyle(document.body).visibility !== 'hidden')
                 window.opening.shown++;
+            if (Array.from(document.querySelectorAll('[data-text], #language option'))
+                     .some(e => !e.textContent))
+                window.opening.wordless++;
         }
         requestAnimationFrame(frame);
     });"""
@@ -287,8 +290,11 @@ def check_opening(p):
         server.server_close()
     print(f"opened slowly: {opening}")
     h.check(opening["frames"] > 0, "the browser rendered no frame while the page arrived")
-    h.check(opening["shown"] == 0, f"the page was shown without its words in "
-                                   f"{opening['shown']} of {opening['frames']} frames")
+    h.check(opening["wordless"] == 0, f"the markup lacked words in {opening['wordless']} of "
+                                      f"{opening['frames']} frames while it arrived")
+    h.check(opening["shown"] == 0, f"the page was shown before its script had put its "
+                                   f"language's words in, in {opening['shown']} of "
+                                   f"{opening['frames']} frames")
     h.check(p.js("return getComputedStyle(document.body).visibility;") == "visible",
             "the page is not shown once it has started")
     h.check(sum(opening["shifts"]) == 0, f"the page moved while it opened: layout shifts "

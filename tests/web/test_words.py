@@ -19,8 +19,8 @@
 - the built page's <noscript> says every language's noScript, each in an
   element marked with that language, and its description is English's;
 - a key that Serbian lacks shows the English word and a key that no
-  language has shows the key itself, with no error (language.js's t, run
-  in Node on the page's own files).
+  language has shows the key itself, with no error (words.js's wordOf,
+  which language.js's t calls, imported in Node from the page's own files).
 
 tests/web/cyrillic.py prints Serbian's Latin words in Cyrillic, for the
 keys that the Cyrillic table lacks.
@@ -32,7 +32,7 @@ import re
 import harness as h  # tests/e2e
 
 from kolvanta_web import serbian
-from kolvanta_web.words import PAGE, REPO, parts, read_words
+from kolvanta_web.words import PAGE, REPO, modules, read_words
 
 LANGUAGES = {"en": ("en", "English"), "sr-Cyrl": ("sr-Cyrl", "Српски"),
              "sr": ("sr-Latn", "Srpski (latinica)"), "hr": ("hr", "Hrvatski")}
@@ -101,7 +101,7 @@ def keys_used():
     with open(os.path.join(REPO, "src", "scene_text.h"), encoding="utf-8") as f:
         faults = re.search(r"enum class Fault \{(.*?)\};", f.read(), re.S).group(1)
     used |= {"fault." + n for n in re.findall(r"=\s*(\d+)", faults) if n != "0"}
-    for part in parts():
+    for part in modules():
         text = read(part)
         # A literal ending in "." is the start of a key made with a code.
         used |= {key for key in first_arguments_of_t(text) if not key.endswith(".")}

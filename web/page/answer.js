@@ -1,5 +1,6 @@
 // answer.js: what the program says. #report shows what it prints, one
-// message a frame; #history each change of the answer's kind, the newest
+// message a frame (no live region: #spoken says the answer once it rests,
+// speak.js); #history each change of the answer's kind, the newest
 // HISTORY_KEPT of them, each headed by its frame's number; both in the
 // triangle's colour of the answer's kind, as the program gives it (facts,
 // showKindColours). Where the browser cannot run the program or draw its
@@ -8,39 +9,37 @@
 // prints, its answer and its colours. Nothing goes to the browser's console
 // but the program's errors.
 
+import {KINDS} from "./format.js";
+import {t} from "./language.js";
+import {factsRead, frameDone, languageSet, newRun} from "./parts.js";
+import {answerKind, facts, frame, takePrinted} from "./program.js";
+
 var HISTORY_KEPT = 200;  // entries of #history kept, the newest
-var KINDS = ["none", "point", "segment"];  // by the program's answer (kolvanta_answer)
 // The corner of the triangle whose colour marks each kind on the page: the
 // apex's blue for none, corner B's green and orange for a point and a piece.
-var KIND_CORNERS = {none: 0, point: 1, segment: 1};
+var KIND_CORNERS = {none: 0, point: 1, piece: 1};
 var report = document.getElementById("report");
 var changes = document.getElementById("history");
+export var message = "";  // the current message, its lines joined by "\n"
 var kind = "";        // the kind of the last entry of #history
-var lines = [];       // lines printed since the last frame ended
 var failure = "";     // what #failed says (its words' key), or ""
 
 // A new run: nothing said yet.
 function resetAnswer() {
   message = "";
   kind = "";
-  lines = [];
   report.textContent = "";
   report.removeAttribute("data-kind");
   changes.textContent = "";
 }
-
-// A line that the program printed.
-function printed(line) {
-  lines.push(line);
-}
+newRun.add(resetAnswer);
 
 // The end of a frame: the lines it printed are its message.
 function answerFrame() {
-  var text = lines.join("\n");
-  lines = [];
+  var text = takePrinted().join("\n");
   if (text === message && frame > 1) return;
   message = text;
-  var now = KINDS[program._kolvanta_answer()] || "other";
+  var now = KINDS[answerKind()] || "other";
   report.textContent = text;
   report.setAttribute("data-kind", now);
   if (now === kind) return;
@@ -54,6 +53,7 @@ function answerFrame() {
   while (changes.children.length > HISTORY_KEPT) changes.removeChild(changes.firstChild);
   changes.scrollTop = changes.scrollHeight;
 }
+frameDone.add(answerFrame);
 
 // The kinds' colours, as the program colours the triangle for each.
 function showKindColours() {
@@ -62,6 +62,7 @@ function showKindColours() {
     document.documentElement.style.setProperty("--" + name, "rgb(" + rgb.join(", ") + ")");
   });
 }
+factsRead.add(showKindColours);
 
 // Each change's heading, "frame 12", in the page's language.
 function showChangeHeadings() {
@@ -69,6 +70,7 @@ function showChangeHeadings() {
     entry.setAttribute("data-heading", t("frameHeading", entry.getAttribute("data-frame")));
   });
 }
+languageSet.add(showChangeHeadings);
 
 // What this browser lacks to show the picture, in words for a teacher:
 // the key of its words.
@@ -82,7 +84,7 @@ function missing() {
   return "notStarted";
 }
 
-function failed() {
+export function failed() {
   failure = missing();
   showFailure();
 }
@@ -93,3 +95,4 @@ function showFailure() {
   if (!failure) return;
   box.textContent = t(failure) + (failure === "webglOff" ? "" : t("otherBrowser"));
 }
+languageSet.add(showFailure);

@@ -5,7 +5,8 @@
 // the next frame answers for it; the scene link follows as it follows every
 // change (scene.js).
 //
-// Every case keeps the starting triangle, in the plane z = 0, so that only
+// Every case keeps the starting triangle, the program's default, in the
+// plane z = 0, so that only
 // the segment changes from one to the next, and is seen turned, its top
 // away and its front to the right, so that the segment's parts in front of
 // the plane, in it and behind it show as such (a white line shows over the
@@ -14,8 +15,21 @@
 // exact one of the scene as written (on a vertex, an edge, in the plane),
 // with no rounding in between. This part touches the buttons of #cases.
 
-var CASE_TRIANGLE = "A=0,5,0&B=-5,-5,0&C=5,-5,0";
+import {linkNumber} from "./format.js";
+import {facts, running} from "./program.js";
+import {changeScene} from "./undo.js";
+
 var CASE_VIEW = "&x=330&y=50";  // the turns, degrees: top away, front to the right
+
+// A scene on the starting triangle (the program's default, facts.start):
+// `segment`, the text of Q, R and the selected point, seen from `view`
+// (the cases' view where none is given).
+export function onTriangle(segment, view) {
+  return "ABC".split("").map(function(name) {
+    return name + "=" + facts.start[name].map(linkNumber).join(",");
+  }).join("&") + "&" + segment + (view || CASE_VIEW);
+}
+
 // Each case's segment and selected point, by data-case.
 var CASES = {
   pierce: "Q=2,1,4&R=-2,-3,-4&p=Q",         // through (0, -1, 0), inside
@@ -33,7 +47,6 @@ document.querySelectorAll("#cases [data-case]").forEach(function(button) {
   button.addEventListener("click", function() {
     var segment = CASES[button.getAttribute("data-case")];
     if (!segment || !running()) return;
-    changeScene(CASE_TRIANGLE + "&" + segment + CASE_VIEW, false);
-    resetTyped();
+    changeScene(onTriangle(segment), false);
   });
 });

@@ -4,19 +4,24 @@
 // #controls has a button for each of the program's keys (data-key, the
 // key's DOM code) and for each point (data-point). A key's button sends its
 // key to the picture, as the keyboard does: a press, repeats while it is
-// held, a release. A point's button sends a click on its handle. A drag
-// across the picture turns it, one arrow key per DRAG_STEP pixels. So the
-// program sees only the keys and clicks it knows, through the same road as
-// the keyboard's and mouse's. "Full screen" shows the whole page on the
-// screen, buttons and all. This part touches the picture only through
-// those events, and reads of the program the selected point and, for the
-// handles' places, its facts.
+// held, a release. A point's button selects its point as a click on its
+// handle does (program.js, select). A drag across the picture turns it, one
+// arrow key per DRAG_STEP pixels. So the program sees only the keys it
+// knows, through the same road as the keyboard's. "Full screen" shows the
+// whole page on the screen, buttons and all. This part touches the picture
+// only through those events, and reads of the program the selected point.
 
-var DRAG_STEP = 12;  // CSS pixels of a drag across the picture per 2° turn
+import {t} from "./language.js";
+import {frameDone, languageSet, newRun, runEnded} from "./parts.js";
+import {canvas, select, selectedPoint} from "./program.js";
+
+var DRAG_STEP = 12;  // CSS pixels of a drag across the picture per arrow key's turn
+var controls = document.getElementById("controls");  // the on-screen buttons
+var pointButtons = Array.prototype.slice.call(controls.querySelectorAll("[data-point]"));
 var selected = "";   // the point whose button shows as selected
 var held = null;     // the key button held down: {button, code, delay, repeat}
 var drag = null;     // the drag across the picture: {id, x, y}, where its last step was
-var app = document.getElementById("app");                    // what full screen shows
+export var app = document.getElementById("app");             // what full screen shows
 var fullscreenButton = document.getElementById("fullscreen");
 
 // A key event for the program, sent to the picture as the keyboard sends it.
@@ -56,30 +61,24 @@ function letGo() {
   sendKey("keyup", held.code, false);
   held = null;
 }
-
-// A click on the handle of `point`, where a mouse would click it.
-function select(point) {
-  if (!facts) return;
-  var r = canvas.getBoundingClientRect(), at = facts.handles[point], span = facts.halfSpan;
-  var click = {clientX: r.left + (at[0] + span) / (2 * span) * r.width,
-               clientY: r.top + (span - at[1]) / (2 * span) * r.height,
-               button: 0, buttons: 1, isPrimary: true, pointerType: "mouse",
-               bubbles: true, cancelable: true};
-  canvas.dispatchEvent(new PointerEvent("pointerdown", click));
-  click.buttons = 0;
-  canvas.dispatchEvent(new PointerEvent("pointerup", click));
-}
+runEnded.add(letGo);
 
 // The point the program has selected, however it was selected, shows on
 // its button.
 function showSelected() {
-  var now = program && program._kolvanta_selected_point ?
-            String.fromCharCode(program._kolvanta_selected_point()) : "";
+  var now = selectedPoint();
   if (now === selected) return;
   selected = now;
   pointButtons.forEach(function(button) {
     button.setAttribute("aria-pressed", String(button.getAttribute("data-point") === now));
   });
+}
+frameDone.add(showSelected);
+
+// A key or a key's button held, or a drag across the picture: a gesture
+// that goes on (undo.js makes its change a step once it ends).
+export function holding() {
+  return held !== null || drag !== null;
 }
 
 controls.querySelectorAll("[data-key]").forEach(function(button) {
@@ -158,6 +157,7 @@ function resetControls() {
   drag = null;
   showSelected();
 }
+newRun.add(resetControls);
 
 // "Full screen" shows the whole page on the screen, buttons and all, and
 // then leaves it again. A browser that cannot (a phone's) has no button.
@@ -185,3 +185,17 @@ document.addEventListener("webkitfullscreenchange", fullscreenChanged);
 function showFullscreen() {
   fullscreenButton.textContent = t(fullscreenElement() ? "leaveFullscreen" : "fullscreen");
 }
+
+// The buttons' names and tooltips, in the page's language.
+function showButtonWords() {
+  controls.querySelectorAll("[data-key]").forEach(function(button) {
+    var code = button.getAttribute("data-key");
+    button.setAttribute("aria-label", t("label." + code));
+    button.title = t("title." + code);
+  });
+  pointButtons.forEach(function(button) {
+    button.title = t("select", button.getAttribute("data-point"));
+  });
+  showFullscreen();
+}
+languageSet.add(showButtonWords);

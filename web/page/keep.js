@@ -2,7 +2,10 @@
 // PNG; printed, the page is one A4 sheet (style.css) with a copy of the
 // picture in #print-picture, since a WebGL canvas may print empty. This
 // part reads the canvas, asks the program to draw it once more
-// (kolvanta_draw_again), and touches #save-picture and #print-picture.
+// (program.js, drawAgain), and touches #save-picture and #print-picture.
+
+import {closing, frameDone, newRun} from "./parts.js";
+import {canvas, drawAgain, ended, frame} from "./program.js";
 
 var saveButton = document.getElementById("save-picture");
 var printPicture = document.getElementById("print-picture");
@@ -16,6 +19,7 @@ function resetKeep() {
   kept = null;
   saveButton.disabled = true;
 }
+newRun.add(resetKeep);
 
 // The end of a frame: the picture may be saved from now on, and is, when
 // a click waited for this frame.
@@ -27,19 +31,20 @@ function keepFrame() {
     savePicture();
   }
 }
+frameDone.add(keepFrame);
 
 // The end of a run: its last picture, kept while the program can still draw it.
 function keepLast() {
   kept = snapshot();
 }
+closing.add(keepLast);
 
 // The picture as it stands, in a canvas of its own at the drawing
 // buffer's size. The WebGL canvas keeps its picture only until the
 // browser shows it, so the program draws it again first, and the copy is
 // made at once. After the end, the copy made as the program closed.
 function snapshot() {
-  if (ended || !program || frame === 0) return kept;
-  program._kolvanta_draw_again();
+  if (!drawAgain()) return kept;
   var copy = document.createElement("canvas");
   copy.width = canvas.width;
   copy.height = canvas.height;

@@ -1,15 +1,15 @@
 // language.js: the page's language, and its words put in place.
 //
 // The page speaks English, Serbian in Cyrillic ("sr-Cyrl"), Serbian in
-// Latin ("sr", words.js's first table) and Croatian ("hr"): the first of
-// the browser's languages that it speaks, by BROWSER_LANGUAGES, English
-// where it speaks none of them. #language switches at once, and the
-// choice is remembered. t(key) is a word of words.js in the current
-// language: a key that the language lacks shows the English word, and one
-// that English lacks shows the key itself, never an error (test_words.py
-// fails on either). showLanguage writes every word of the page anew: the
-// marked elements', the buttons', and each part's own (its show
-// functions). It touches only words, never the program.
+// Latin ("sr") and Croatian ("hr"): the first of the browser's languages
+// that it speaks, by BROWSER_LANGUAGES, English where it speaks none of
+// them. #language switches at once, and the choice is remembered. t(key)
+// is a word of words.js in the current language. showLanguage writes
+// every marked element's word anew, then each part's own (what the parts
+// registered with languageSet). It touches only words, never the program.
+
+import {languageSet} from "./parts.js";
+import {WORDS, wordOf} from "./words.js";
 
 var LANGUAGE_KEY = "kolvanta.language";  // localStorage: the table of WORDS chosen with #language
 // Browser languages (BCP 47 tags) and the table of WORDS each gets; the
@@ -26,14 +26,14 @@ var BROWSER_LANGUAGES = [
   [/^en(-|$)/i, "en"],
 ];
 var languageSwitch = document.getElementById("language");
+// The page's words: their table in WORDS, "en", "sr-Cyrl", "sr" (Serbian
+// in Latin) or "hr".
+export var language = "en";
 
-// The word of `key`, "{0}" and "{1}" filled with a and b.
-function t(key, a, b) {
-  var text = WORDS[language][key];
-  if (text === undefined) text = WORDS.en[key];
-  if (text === undefined) text = key;
-  return text.split("{0}").join(a === undefined ? "" : a)
-             .split("{1}").join(b === undefined ? "" : b);
+// The word of `key` in the page's language, "{0}" and "{1}" filled with a
+// and b.
+export function t(key, a, b) {
+  return wordOf(language, key, a, b);
 }
 
 // localStorage may be missing or throw (file:// in some browsers, private
@@ -80,28 +80,12 @@ function showLanguage() {
   document.querySelectorAll("[data-label]").forEach(function(e) {
     e.setAttribute("aria-label", t(e.getAttribute("data-label")));
   });
-  controls.querySelectorAll("[data-key]").forEach(function(button) {
-    var code = button.getAttribute("data-key");
-    button.setAttribute("aria-label", t("label." + code));
-    button.title = t("title." + code);
-  });
-  pointButtons.forEach(function(button) {
-    button.title = t("select", button.getAttribute("data-point"));
-  });
-  showChangeHeadings();
-  showFullscreen();
-  showFailure();
-  showNotice();
-  showCopyState();
-  showWhy();
-  showSpoken();
-  showTypedWords();
-  showPracticeWords();
+  languageSet.run();
 }
 
 // The remembered choice, a table of WORDS ("sr", Serbian in Latin, is
 // also what the page kept before it spoke Cyrillic), else the browser's.
-function chooseLanguage() {
+export function chooseLanguage() {
   var chosen = stored();
   language = chosen && WORDS.hasOwnProperty(chosen) ? chosen : browserLanguage();
   languageSwitch.addEventListener("change", function() {

@@ -3,7 +3,7 @@
 // layer over the canvas, marks where the segment meets the triangle: a
 // point with one mark, a piece with its two ends and the piece between
 // them, drawn thick; each end with a label of its coordinates as #points
-// shows coordinates (scene.js, shown). Each end's mark (class
+// shows coordinates (format.js, pointText). Each end's mark (class
 // meeting-point) is centred where the program's own view puts that point
 // in the turned picture (kolvanta_project), so the marks follow every
 // change of the points, of the turns and of the picture's size. They are
@@ -11,6 +11,12 @@
 // the triangle takes. The canvas is never touched: its pixels are the
 // program's alone. The layer is written only when what it shows changes.
 // This part touches #show-meeting and #meeting.
+
+import {pointText} from "./format.js";
+import {frameDone, newRun} from "./parts.js";
+import {canvas, project} from "./program.js";
+import {linkPart, scene, showScene} from "./scene.js";
+import {working} from "./why.js";
 
 var SVG_NS = "http://www.w3.org/2000/svg";
 var MARK_RADIUS = 8;   // CSS pixels: a mark's ring
@@ -24,13 +30,15 @@ var pictureBox = [0, 0, 0, 0];
 // drawn for (compared by identity and value), or null for no marks.
 var marked = null;
 
-marking = linkPageParts.indexOf("m=1") >= 0;
+// #show-meeting is on: the marks are drawn, and the scene link says m=1.
+var marking = linkPart(/^m=1$/, function() { return marking ? "m=1" : ""; }).length > 0;
 
 // A new run: no marks until its first frame.
 function resetMeeting() {
   marked = null;
   meetingLayer.textContent = "";
 }
+newRun.add(resetMeeting);
 
 // The picture's box, where the layout has placed it (a change of the
 // picture's size, or of the stage around it).
@@ -52,10 +60,8 @@ function svg(name, attributes, parent) {
 // The place of the scene point p in the layer, CSS pixels from its top
 // left corner, or null where the program's view does not show it.
 function placeOf(p) {
-  var u = program._kolvanta_project(p[0], p[1], p[2], 0);
-  var v = program._kolvanta_project(p[0], p[1], p[2], 1);
-  if (!isFinite(u) || !isFinite(v)) return null;
-  return [u * pictureBox[2], v * pictureBox[3]];
+  var at = project(p);
+  return at ? [at[0] * pictureBox[2], at[1] * pictureBox[3]] : null;
 }
 
 // The label of the end at `at`, put beside it across the segment as the
@@ -124,9 +130,10 @@ function showMeeting() {
     svg("circle", {"class": "under", r: MARK_RADIUS}, mark);
     svg("circle", {"class": "over", r: MARK_RADIUS}, mark);
     svg("circle", {"class": "dot", r: 2}, mark);
-    label("(" + ends[i].map(shown).join(", ") + ")", at, side, places[1 - i]);
+    label(pointText(ends[i]), at, side, places[1 - i]);
   });
 }
+frameDone.add(showMeeting);
 
 function showSwitch() {
   meetingSwitch.setAttribute("aria-checked", String(marking));

@@ -31,10 +31,19 @@
 // and what it holds, #practice-said, #practice-notice, #task-said,
 // #end-task, the buttons of #tasks and the class answer-hidden of #app.
 
+import {onTriangle} from "./cases.js";
+import {app} from "./controls.js";
+import {KINDS, cut} from "./format.js";
+import {t} from "./language.js";
+import {frameDone, languageSet, newRun} from "./parts.js";
+import {facts, project, running} from "./program.js";
+import {linkPart, scene, showScene} from "./scene.js";
+import {answerWords, hideSpoken} from "./speak.js";
+import {changeScene} from "./undo.js";
+import {working} from "./why.js";
+
 var GUESS_TOLERANCE = 0.05;  // scene units: how far each typed coordinate may miss the point
 var ALONG_TOLERANCE = 0.005; // of the picture's side: how short the segment looks, seen along it
-var GUESS_KINDS = ["none", "point", "piece"];  // data-guess, by the program's answer
-var app = document.getElementById("app");
 var practiceSwitch = document.getElementById("practice");
 var guessBox = document.getElementById("guess");
 var guessButtons = Array.prototype.slice.call(document.querySelectorAll("[data-guess]"));
@@ -44,6 +53,12 @@ var practiceNotice = document.getElementById("practice-notice");
 var taskSaid = document.getElementById("task-said");
 var taskButtons = Array.prototype.slice.call(document.querySelectorAll("[data-task]"));
 var practising = false;  // #practice is on
+// The answer is hidden until the student's guess is checked (the class
+// answer-hidden on #app; #spoken silent).
+var hidingAnswer = false;
+// The open task, its data-task, which the scene link carries ("task=" and
+// its name), or null.
+var task = null;
 var guessKind = "";      // the kind picked, data-guess, or ""
 var checkedFor = null;   // the working whose answer the last Check showed, or null
 var asked = 0;           // guesses checked and counted this session
@@ -65,10 +80,8 @@ var TASKS = {
   // Seen along the segment: Q and R fall on one place of the picture.
   along: {scene: "Q=0,0,4&R=0,0,-4&p=Q", view: "&x=0&y=6",
           done: function(w, s) {
-            var q = [0, 1].map(function(a) { return program._kolvanta_project(s.Q[0], s.Q[1], s.Q[2], a); });
-            var r = [0, 1].map(function(a) { return program._kolvanta_project(s.R[0], s.R[1], s.R[2], a); });
-            return q.concat(r).every(isFinite) &&
-                   Math.hypot(q[0] - r[0], q[1] - r[1]) < ALONG_TOLERANCE;
+            var q = project(s.Q), r = project(s.R);
+            return !!q && !!r && Math.hypot(q[0] - r[0], q[1] - r[1]) < ALONG_TOLERANCE;
           }},
   // Q and R on the two sides of the plane, and still no meeting.
   miss: {scene: "Q=2,1,4&R=-2,-3,-4&p=Q",
@@ -84,11 +97,12 @@ function near(p, q, within) {
 
 // The link's task, if it names one: a name the page does not know gives
 // a notice and no task.
-linkPageParts.forEach(function(part) {
-  if (part.indexOf("task=") !== 0) return;
+linkPart(/^task=/, function() {
+  return task ? "task=" + encodeURIComponent(task) : "";
+}).forEach(function(part) {
   var name = part.slice(5);
   if (TASKS.hasOwnProperty(name)) task = name;
-  else refusal = {key: "taskUnknown", a: name.length > 40 ? name.slice(0, 39) + "…" : name};
+  else refusal = {key: "taskUnknown", a: cut(name, 40)};
 });
 
 // A new run: its answer hidden again where practice is on.
@@ -97,6 +111,7 @@ function resetPractice() {
   taskDone = false;
   showHidden();
 }
+newRun.add(resetPractice);
 
 // The end of a frame: moved points hide the answer again, and the open
 // task is asked whether it is done.
@@ -115,11 +130,12 @@ function practiceFrame() {
   taskDone = now;
   showPracticeWords();
 }
+frameDone.add(practiceFrame);
 
 function showHidden() {
   hidingAnswer = practising && !checkedFor;
   app.classList.toggle("answer-hidden", hidingAnswer);
-  if (hidingAnswer) spoken.textContent = "";
+  hideSpoken(hidingAnswer);
   practiceSwitch.setAttribute("aria-checked", String(practising));
   guessBox.hidden = !practising;
 }
@@ -155,14 +171,14 @@ function check() {
     if (bad >= 0) {
       var field = guessFields[bad], text = field.value.trim();
       refusal = {key: text ? "guessNotNumber" : "guessEmpty",
-                 a: text.length > 20 ? text.slice(0, 19) + "…" : text,
+                 a: cut(text, 20),
                  b: field.getAttribute("data-guess-axis")};
       showPracticeWords();
       field.focus();
       return;
     }
   }
-  var answer = GUESS_KINDS[working.kind];
+  var answer = KINDS[working.kind];
   var good = guessKind === answer &&
              (answer !== "point" || near(typed, working.ends[0], GUESS_TOLERANCE));
   asked++;
@@ -179,10 +195,23 @@ function half(lo, hi) {
   return lo + 0.5 * Math.floor(Math.random() * ((hi - lo) * 2 + 1));
 }
 
-// Within the cases' triangle, A (0, 5), B (-5, -5), C (5, -5) in z = 0,
-// leaving `margin` to its sides; outside it by as much for a negative one.
+// How far (x, y) lies within the starting triangle (facts.start, in the
+// plane z = 0): the least of its distances from the lines of the three
+// edges, each counted inwards, so negative outside.
+function within(x, y) {
+  var corners = ["A", "B", "C"].map(function(name) { return facts.start[name]; });
+  var turn = (corners[1][0] - corners[0][0]) * (corners[2][1] - corners[0][1]) -
+             (corners[1][1] - corners[0][1]) * (corners[2][0] - corners[0][0]);
+  return Math.min.apply(null, corners.map(function(from, i) {
+    var to = corners[(i + 1) % 3], dx = to[0] - from[0], dy = to[1] - from[1];
+    return Math.sign(turn) * (dx * (y - from[1]) - dy * (x - from[0])) / Math.hypot(dx, dy);
+  }));
+}
+
+// Within the starting triangle, leaving `margin` to its sides; outside it
+// by as much for a negative one.
 function inTriangle(x, y, margin) {
-  var room = Math.min((5 - y) / 2 - Math.abs(x), y + 5);
+  var room = within(x, y);
   return margin >= 0 ? room > margin : room < margin;
 }
 
@@ -221,15 +250,14 @@ function madeUp(kindName) {
 function newScene() {
   if (!running()) return;
   if (!kindBag.length) {
-    kindBag = GUESS_KINDS.slice();
+    kindBag = KINDS.slice();
     for (var i = kindBag.length - 1; i > 0; i--) {
       var j = Math.floor(Math.random() * (i + 1)), swap = kindBag[i];
       kindBag[i] = kindBag[j];
       kindBag[j] = swap;
     }
   }
-  changeScene(CASE_TRIANGLE + "&" + madeUp(kindBag.pop()) + "&p=Q" + CASE_VIEW, false);
-  resetTyped();
+  changeScene(onTriangle(madeUp(kindBag.pop()) + "&p=Q"), false);
 }
 
 // A task opened: its start scene, one step.
@@ -238,8 +266,7 @@ function openTask(name) {
   task = name;
   taskDone = false;
   refusal = null;
-  changeScene(CASE_TRIANGLE + "&" + TASKS[name].scene + (TASKS[name].view || CASE_VIEW), false);
-  resetTyped();
+  changeScene(onTriangle(TASKS[name].scene, TASKS[name].view), false);
   showScene();
   showPracticeWords();
 }
@@ -267,9 +294,10 @@ function showPracticeWords() {
   });
   document.getElementById("end-task").hidden = !task;
 }
+languageSet.add(showPracticeWords);
 
 // window.Kolvanta.practice.
-function practiceCopy() {
+export function practiceCopy() {
   return {on: practising, asked: asked, right: right, task: task, done: !!task && taskDone};
 }
 

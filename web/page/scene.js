@@ -8,60 +8,59 @@
 // part. This part touches #points, #scene-link, #notice and #copy-status,
 // and asks the program only through its kolvanta_* functions.
 
+import {cut, linkNumber} from "./format.js";
+import {t} from "./language.js";
+import {factsRead, frameDone, languageSet, newRun} from "./parts.js";
+import {facts, openText, readScene} from "./program.js";
+
 var pointsTable = document.getElementById("points");
 var sceneLink = document.getElementById("scene-link");
+export var scene = null;  // the program's scene as the last frame left it (readScene), or null
 var shownScene = "";  // the scene's text that #points and #scene-link show
-var shownFrom = null; // what that text was made from, {scene, marking, task}, or null
+var shownFrom = null; // what that text was made from, {scene, pageText}, or null
 var unread = null;    // the link's part that the program could not read: {fault, part}
 var copyState = "";   // what #copy-status says (its words' key), or ""
 var PAGE = location.href.split("#")[0];
 // The link's scene, as its fragment says it (percent escapes undone where
-// they can be); "" for none. Every run starts with it ("Start again" too).
-var linkText = (function() {
+// they can be), split into its parts; none for none. Every run starts with
+// it ("Start again" too).
+var linkParts = (function() {
   var text = location.hash.slice(1);
-  try { return decodeURIComponent(text); } catch (e) { return text; }
+  try { text = decodeURIComponent(text); } catch (e) { /* as it stands */ }
+  return text ? text.split("&") : [];
 })();
-// The link's parts that are the page's own, not the program's: "m=1", the
-// meeting marked (meeting.js), and "task=" with a task's name
-// (practice.js). The program's reader refuses names it does not know, so
-// they are taken out of linkText before it reads the text, and showScene
-// adds them to the link again.
-var PAGE_PART = /^(m=1|task=.*)$/;
-var linkPageParts = linkText.split("&").filter(function(part) { return PAGE_PART.test(part); });
-linkText = linkText.split("&").filter(function(part) { return !PAGE_PART.test(part); }).join("&");
+// The link's parts that are the page's own, not the program's (the meeting
+// marked, "m=1"; the open task, "task="): each part that keeps one says so
+// with linkPart. The program's reader refuses names it does not know, so
+// they are taken out of the link's text before it reads it, and showScene
+// adds them to the link again, in the order they were registered.
+var pageParts = [];  // {pattern, now}
 // A link to a scene opened in this very tab (pasted into the address bar,
 // or this page's own link followed) changes only the fragment, which the
 // browser does not load anew. Load it anew, so that it starts with the
 // link's scene as it would in a new tab.
 window.addEventListener("hashchange", function() { location.reload(); });
 
-// The scene as the program holds it now:
-// doubles and whole degrees.
-function readScene() {
-  if (!program || !program._kolvanta_coordinate || !facts) return null;
-  var names = facts.points;  // in the order of kolvanta_coordinate
-  var read = {};
-  for (var i = 0; i < names.length; i++)
-    read[names[i]] = [0, 1, 2].map(function(axis) {
-      return program._kolvanta_coordinate(i, axis);
-    });
-  read.turn = [program._kolvanta_turn(0), program._kolvanta_turn(1)];
-  read.selected = String.fromCharCode(program._kolvanta_selected_point());
-  return read;
+// A part of the link that is the page's own: its parts that match
+// `pattern` are the page's, and are returned; now() gives the part that the
+// link carries for the page as it stands, or "" for none.
+export function linkPart(pattern, now) {
+  pageParts.push({pattern: pattern, now: now});
+  return linkParts.filter(function(part) { return pattern.test(part); });
 }
 
-function copyScene(from) {
+function pagePart(part) {
+  return pageParts.some(function(p) { return p.pattern.test(part); });
+}
+
+export function copyScene(from) {
   if (!from) return null;
   var copy = {turn: from.turn.slice(), selected: from.selected};
   facts.points.split("").forEach(function(name) { copy[name] = from[name].slice(); });
   return copy;
 }
 
-// A number in the link: JavaScript's shortest form that reads back to the
-// same double, as the program's reader takes it (-0 kept as "-0").
-function linkNumber(v) { return Object.is(v, -0) ? "-0" : String(v); }
-
-function sceneText(s) {
+export function sceneText(s) {
   return facts.points.split("").map(function(name) {
     return name + "=" + s[name].map(linkNumber).join(",");
   }).join("&") + "&x=" + s.turn[0] + "&y=" + s.turn[1] + "&p=" + s.selected;
@@ -71,7 +70,7 @@ function sceneText(s) {
 // same double (-0 apart from 0, as in the text), the same turns and the
 // same selected point. Compared number by number, as it is asked every
 // frame; null is the same only as null.
-function sameScene(a, b) {
+export function sameScene(a, b) {
   if (!a || !b) return a === b;
   if (a.turn[0] !== b.turn[0] || a.turn[1] !== b.turn[1] || a.selected !== b.selected)
     return false;
@@ -80,31 +79,25 @@ function sameScene(a, b) {
   });
 }
 
-// A coordinate as a person reads it. The keys move a point by tenths,
-// the demonstration moves the segment by 1/600 of a unit a frame: four
-// decimals show every step of either (each changes the fourth decimal
-// or an earlier one), and a value on the tenths' grid shows as such
-// ("-5.9", not "-5.9000", nor the rounding noise of "-5.8999999999999995").
-// Trailing zeros go, one decimal at least stays; a value that rounds to
-// zero shows "0.0", whatever its sign. The decimal point is the one of
-// the program's answer beside it, in both languages.
-function shown(v) {
-  var text = v.toFixed(4).replace(/0+$/, "").replace(/\.$/, ".0");
-  return text === "-0.0" ? "0.0" : text;
+// The page's own parts of the link, as they stand: "" or "&" and each.
+function pageText() {
+  return pageParts.map(function(p) { return p.now(); }).filter(function(part) {
+    return part !== "";
+  }).map(function(part) { return "&" + part; }).join("");
 }
 
-function showScene() {
+// #points' turns and selected row, and #scene-link, for the scene as it
+// stands and the page's own parts of the link. Also for another part
+// whose link part changed.
+export function showScene() {
   // The text is made only when what it is made from has changed.
-  if (shownFrom && sameScene(scene, shownFrom.scene) && marking === shownFrom.marking &&
-      task === shownFrom.task)
-    return;
-  shownFrom = {scene: scene, marking: marking, task: task};
-  var text = scene ? sceneText(scene) + (marking ? "&m=1" : "") +
-                     (task ? "&task=" + encodeURIComponent(task) : "") : "";
+  var own = pageText();
+  if (shownFrom && sameScene(scene, shownFrom.scene) && own === shownFrom.pageText) return;
+  shownFrom = {scene: scene, pageText: own};
+  var text = scene ? sceneText(scene) + own : "";
   if (text === shownScene) return;
   shownScene = text;
   var rows = pointsTable.tBodies[0].rows;
-  showTyped();
   for (var i = 0; i < rows.length; i++) {
     var name = rows[i].getAttribute("data-point");
     if (scene && scene.selected === name) rows[i].setAttribute("aria-current", "true");
@@ -115,23 +108,22 @@ function showScene() {
   sceneLink.href = scene ? PAGE + "#" + text : PAGE;
 }
 
-// Hands the program a scene's text, over its scene (kolvanta_open_scene):
-// null when it reads, else {fault, part}, the part it could not read.
-function openText(run, text) {
-  var size = run.lengthBytesUTF8(text) + 1, at = run._malloc(size);
-  run.stringToUTF8(text, at, size);
-  var fault = run._kolvanta_open_scene(at);
-  run._free(at);
-  return fault ? {fault: fault, part: run.UTF8ToString(run._kolvanta_unread_part())} : null;
-}
+// The end of a frame: the scene as the program left it, read once for
+// every part, and shown.
+frameDone.add(function() {
+  scene = readScene();
+  showScene();
+});
 
 // Hands the program the link's scene, before its main runs; a text that
 // it cannot read leaves the default scene and says so in #notice.
-function openScene(run) {
-  if (!linkText) return;
-  unread = openText(run, linkText);
+function openScene() {
+  var text = linkParts.filter(function(part) { return !pagePart(part); }).join("&");
+  if (!text) return;
+  unread = openText(text);
   showNotice();
 }
+factsRead.add(openScene);
 
 // A new run: no scene until its first frame, no notice until its link is read.
 function resetScene() {
@@ -140,14 +132,15 @@ function resetScene() {
   showScene();
   showNotice();
 }
+newRun.add(resetScene);
 
 function showNotice() {
   var notice = document.getElementById("notice");
   notice.hidden = !unread;
   if (!unread) return;
-  var part = unread.part.length > 80 ? unread.part.slice(0, 79) + "…" : unread.part;
-  notice.textContent = t("unread", part, t("fault." + unread.fault, facts.reach));
+  notice.textContent = t("unread", cut(unread.part, 80), t("fault." + unread.fault, facts.reach));
 }
+languageSet.add(showNotice);
 
 // "Copy link": the clipboard where the browser offers it, else the old
 // way through a selection; where both are refused, #copy-status says how
@@ -184,4 +177,5 @@ function copyLink() {
 function showCopyState() {
   document.getElementById("copy-status").textContent = copyState ? t(copyState) : "";
 }
+languageSet.add(showCopyState);
 document.getElementById("copy-link").addEventListener("click", copyLink);

@@ -1,16 +1,33 @@
-// start.js: the start-up that ties the parts together, and each run of the
-// program.
+// start.js: the page's entry: each run of the program, and the start-up.
 //
-// start() begins a run: every part back to its beginning, then the program
-// (KolvantaProgram, the factory that the build puts into the page) with the
-// canvas and the page's hooks: what it prints goes to answer.js; the link's
-// scene to it before its main runs (scene.js); at the end of each frame
-// (frameDone) each part shows what the frame left; the run's end shows
-// #ended with "Start again". The canvas stays in the picture's proportions
+// start() begins a run: every part back to its beginning (what the parts
+// registered with newRun, parts.js), then the program (program.js, launch)
+// with the hooks that the parts registered: once the program's facts are
+// read, before its main runs; at the end of each frame, each part shows
+// what the frame left; as the window closes; at the run's end, and then
+// #ended shows "Start again". The canvas stays in the picture's proportions
 // at the size that fits the window, its drawing buffer in device pixels (so
 // it stays sharp). window.Kolvanta tells other scripts (and the tests) how
 // far the program is. Last, the page chooses its language at once, and
-// starts once the program's script (after the parts' in the page) has run.
+// starts once the program's script (after this one in the page) has run.
+//
+// The parts are imported here in the order in which they act (parts.js):
+// each after the parts it reads.
+
+import {failed, message} from "./answer.js";
+import "./controls.js";
+import {chooseLanguage} from "./language.js";
+import {closing, factsRead, frameDone, newRun, runEnded} from "./parts.js";
+import {begin, canvas, ended, frame, launch} from "./program.js";
+import {copyScene, scene} from "./scene.js";
+import "./undo.js";
+import "./typed.js";
+import "./cases.js";
+import {whyCopy} from "./why.js";
+import "./meeting.js";
+import "./speak.js";
+import {practiceCopy} from "./practice.js";
+import "./keep.js";
 
 var stage = document.getElementById("stage");
 var endedBox = document.getElementById("ended");
@@ -56,39 +73,18 @@ function followPixelRatio() {
   resizeBuffer([{contentRect: canvas.getBoundingClientRect()}]);
 }
 
-// The end of a frame: the scene as it stands is the program's, read now;
-// the lines the frame printed are its message.
-function frameDone() {
-  frame++;
+// The end of a frame: the buffer follows the pixel ratio, then each part
+// shows what the frame left.
+function frameEnded() {
   if (frame === 1) performance.mark("kolvanta-first-frame");
   followPixelRatio();
-  showSelected();
-  scene = readScene();
-  showScene();
-  undoFrame();
-  keepFrame();
-  answerFrame();
-  readWorking();
-  practiceFrame();
-  showMeeting();
-  hearFrame();
+  frameDone.run();
 }
 
 function start() {
-  frame = 0;
-  ended = false;
+  begin();
   endedBox.hidden = true;
-  resetAnswer();
-  program = null;
-  resetControls();
-  resetScene();
-  resetUndo();
-  resetTyped();
-  resetKeep();
-  resetWhy();
-  resetMeeting();
-  resetSpoken();
-  resetPractice();
+  newRun.run();
   // The picture takes the keys from the start. Focusing lays the page out,
   // so it waits for the first rendering, which lays it out anyway, rather
   // than lengthening the task that parsed the page.
@@ -97,47 +93,19 @@ function start() {
     failed();
     return;
   }
-  var opened = false;
-  var run = {
-    canvas: canvas,
-    print: printed,
-    printErr: function(line) { console.error(line); },
-    onOpen: function(width, height) {
-      opened = true;
+  launch({
+    open: function(width, height) {
       stage.style.setProperty("--ratio", width + " / " + height);
     },
-    // Before main: the program's facts, and the link's scene, if the page
-    // was opened by one.
-    onRuntimeInitialized: function() {
-      facts = JSON.parse(run.UTF8ToString(run._kolvanta_facts()));
-      showKindColours();
-      openScene(run);
-    },
-    onFrame: frameDone,
-    onClose: keepLast,
-    // The end of the run; before its window opened, the program found no
-    // picture to draw in.
-    onExit: function() {
-      if (!opened) {
-        failed();
-        return;
-      }
-      letGo();
-      ended = true;
+    facts: factsRead.run,
+    frame: frameEnded,
+    close: closing.run,
+    end: function() {
+      runEnded.run();
       endedBox.hidden = false;
     },
-  };
-  program = run;
-  // main starts once the program is loaded; it opens its window in tasks
-  // of their own, and runs on from there. The loading starts in a task of
-  // its own too, so that no task holds the page for long while it opens.
-  setTimeout(function() {
-    if (program !== run) return;
-    KolvantaProgram(run).then(function() {}, function(error) {
-      failed();
-      console.error(error);
-    });
-  }, 0);
+    failed: failed,
+  });
 }
 
 Object.defineProperty(window, "Kolvanta", {

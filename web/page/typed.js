@@ -1,9 +1,9 @@
 // typed.js: coordinates typed. Each coordinate of #points is a field (an
 // input with data-point, A B C Q R, and data-axis, x y z) that shows the
-// scene as the program holds it, as scene.js writes numbers (shown). Enter,
+// scene as the program holds it, as format.js writes numbers (shown). Enter,
 // or leaving the field, sets that point: the page hands the program the
 // typed text, as a link's point with the other two coordinates written
-// exactly (scene.js, linkNumber), and the program's own reader of links
+// exactly (format.js, linkNumber), and the program's own reader of links
 // reads it (kolvanta_open_scene, through undo.js's changeScene, which makes
 // it a step). What that reader refuses (a word, NaN, a number beyond the
 // limit) leaves the scene as it was, and #typed-notice (an alert) says what
@@ -20,17 +20,22 @@
 // buttons' (controls.js). This part touches the fields of #points and
 // #typed-notice.
 
+import {cut, linkNumber, shown} from "./format.js";
+import {t} from "./language.js";
+import {frameDone, languageSet, newRun, sceneSet} from "./parts.js";
+import {facts, readScene, running} from "./program.js";
+import {sameScene, scene} from "./scene.js";
+import {changeScene, shortcut} from "./undo.js";
+
 var AXES = "xyz";              // data-axis, by the axis's number
-var TYPED_STEP = 0.1;          // scene units an arrow key steps a field (the keys' tenth)
 var TYPED_DECIMALS = 12;       // at most, kept of a stepped number, so no rounding noise shows
 var typedNotice = document.getElementById("typed-notice");
 var typedFields = [];          // the fields of #points, row by row, x y z in each
 var typedShown = [];           // by field: the text the page last wrote there
+var typedFor = null;           // the scene that the fields were last written for
 var typedFault = null;         // the last refusal: {field, text, fault}, or null
-var FAULT_NOT_A_POINT = 4;     // the reader's faults (scene_text.h, Fault) that a field
-var FAULT_OUT_OF_REACH = 5;    // can meet: a number that does not read, one beyond the limit
 
-Array.prototype.forEach.call(pointsTable.tBodies[0].rows, function(row) {
+Array.prototype.forEach.call(document.getElementById("points").tBodies[0].rows, function(row) {
   for (var axis = 0; axis < 3; axis++) {
     var field = document.createElement("input");
     field.type = "text";
@@ -72,12 +77,18 @@ function writeField(field, text) {
 
 // The scene in the fields, but for the one that the person is editing.
 function showTyped() {
+  typedFor = scene;
   typedFields.forEach(function(field) {
     if (typedEdited(field)) return;
     writeField(field, scene ? shown(scene[field.getAttribute("data-point")][
         AXES.indexOf(field.getAttribute("data-axis"))]) : "");
   });
 }
+
+// The end of a frame: the fields follow a scene that changed.
+frameDone.add(function() {
+  if (typedFor === null || !sameScene(scene, typedFor)) showTyped();
+});
 
 // Sets the field's point from its text; `merge` makes it one step with
 // the one before (an arrow held). A text the reader refuses is kept in the
@@ -90,7 +101,7 @@ function setTyped(field, merge, leaving) {
   var now = readScene(), xyz = now[point].map(linkNumber);
   xyz[axis] = text;
   // "&" would begin another part of the scene's text: not a number either.
-  var refused = text.indexOf("&") >= 0 ? {fault: FAULT_NOT_A_POINT} :
+  var refused = text.indexOf("&") >= 0 ? {fault: facts.faults.notAPoint} :
                 changeScene(point + "=" + xyz.join(","), merge);
   if (refused) {
     typedFault = {field: field, text: text, fault: refused.fault};
@@ -109,20 +120,27 @@ function takeBack(field) {
   showTypedNotice();
 }
 
-// An arrow's step of the field's number, in its own decimals (one at
+// An arrow's step of the field's number, by the keys' step (facts.step),
+// in its own decimals (one at
 // least): "1.25" up is "1.35", not 1.3500000000000001. Nothing where the
 // field holds no plain decimal.
 function stepTyped(field, sign, merge) {
   var text = field.value.trim();
   if (!/^-?[0-9]+(\.[0-9]+)?$/.test(text)) return;
   var decimals = Math.min(Math.max((text.split(".")[1] || "").length, 1), TYPED_DECIMALS);
-  var value = Number((Number(text) + sign * TYPED_STEP).toFixed(decimals));
+  var value = Number((Number(text) + sign * facts.step).toFixed(decimals));
   field.value = linkNumber(Object.is(value, -0) ? 0 : value);
   setTyped(field, merge, false);
 }
 
 typedFields.forEach(function(field) {
   field.addEventListener("keydown", function(e) {
+    // The field being edited keeps its own undo: the page's shortcuts
+    // (undo.js) do not hear of it.
+    if (shortcut(e) && typedEdited(field)) {
+      e.stopPropagation();
+      return;
+    }
     if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
     if (e.key === "Enter") {
       e.preventDefault();
@@ -149,6 +167,8 @@ function resetTyped() {
   typedFields.forEach(function(field) { writeField(field, typedNow(field)); });
   showTypedNotice();
 }
+newRun.add(resetTyped);
+sceneSet.add(resetTyped);
 
 // The fields' names and the notice, in the page's language.
 function showTypedWords() {
@@ -158,6 +178,7 @@ function showTypedWords() {
   });
   showTypedNotice();
 }
+languageSet.add(showTypedWords);
 
 function showTypedNotice() {
   typedFields.forEach(function(field) {
@@ -173,10 +194,10 @@ function showTypedNotice() {
   typedNotice.hidden = !typedFault;
   if (!typedFault) return;
   var f = typedFault.field;
-  var text = typedFault.text.length > 40 ? typedFault.text.slice(0, 39) + "…" : typedFault.text;
+  var text = cut(typedFault.text, 40);
   // A point's part of a scene can be refused for its numbers only: one
-  // that does not read, or one beyond the limit (scene_text.h, Fault).
-  var reason = typedFault.fault === FAULT_OUT_OF_REACH ? t("typedBeyond", facts.reach) :
+  // that does not read, or one beyond the limit (facts.faults).
+  var reason = typedFault.fault === facts.faults.outOfReach ? t("typedBeyond", facts.reach) :
                t("typedNotNumber");
   typedNotice.textContent = t("typedRefused", text, t("coordinateOf", f.getAttribute("data-axis"),
                                                       f.getAttribute("data-point"))) +

@@ -15,7 +15,12 @@
 // disabled); a scene that the page sets (changeScene) stops it first. The
 // buttons stay where they are, disabled when there is nothing to undo or
 // redo. This part touches #undo and #redo, and asks the program only
-// through its kolvanta_* functions.
+// through program.js.
+
+import {holding} from "./controls.js";
+import {newRun, frameDone, sceneSet} from "./parts.js";
+import {canvas, demoRunning, openText, readScene, running, stopDemo} from "./program.js";
+import {scene, sameScene, sceneText} from "./scene.js";
 
 var UNDO_KEPT = 500;  // steps kept to undo, the newest
 var undoButton = document.getElementById("undo");
@@ -25,19 +30,10 @@ var redone = [];     // the scenes that undo left, the latest undone last
 var settled = null;  // the scene after the last step (the next one starts here), or null
 var keysDown = {};   // the program's keys held down now, by DOM code
 
-// The current run is drawing and takes scenes between its frames.
-function running() {
-  return !!program && frame > 0 && !ended && !!facts;
-}
-
-function demoRunning() {
-  return running() && program._kolvanta_demo_running() !== 0;
-}
-
 // A gesture that has not ended: a key or a key's button held, a drag, the
 // demonstration. Its change becomes a step once it ends.
 function gesture() {
-  return Object.keys(keysDown).length > 0 || held !== null || drag !== null || demoRunning();
+  return Object.keys(keysDown).length > 0 || holding() || demoRunning();
 }
 
 // `now` follows the settled scene as a step of its own.
@@ -68,6 +64,7 @@ function undoFrame() {
   else settleAt(scene);
   showUndo();
 }
+frameDone.add(undoFrame);
 
 // A new run: nothing to undo or redo.
 function resetUndo() {
@@ -77,36 +74,40 @@ function resetUndo() {
   keysDown = {};
   showUndo();
 }
+newRun.add(resetUndo);
 
 // The page sets a scene (a case, a typed value): the demonstration stops
 // first (it is a step of its own), and the scene that reads is a step; with
 // `merge`, one with the step before it (a field's arrow held). Returns null
-// when the program read `text`, else {fault, part} (scene.js, openText),
-// and the scene stays as it was.
-function changeScene(text, merge) {
+// when the program read `text`, else {fault, part} (program.js, openText),
+// and the scene stays as it was. A scene that reads is set: the parts that
+// follow the page's scenes (sceneSet) hear of it.
+export function changeScene(text, merge) {
   if (!running()) return null;
-  if (demoRunning()) program._kolvanta_stop_demo();
+  if (demoRunning()) stopDemo();
   settle();
-  var unreadPart = openText(program, text);
+  var unreadPart = openText(text);
   if (unreadPart) return unreadPart;
   var now = readScene();
-  if (sameScene(now, settled)) return null;
-  if (merge && undone.length) {
-    settled = now;
-    redone = [];
-    showUndo();
-  } else {
-    addStep(now);
+  if (!sameScene(now, settled)) {
+    if (merge && undone.length) {
+      settled = now;
+      redone = [];
+      showUndo();
+    } else {
+      addStep(now);
+    }
   }
+  sceneSet.run();
   return null;
 }
 
 // A scene of the steps back in the program: read back exactly, as its
 // text was written from it.
 function restore(to) {
-  openText(program, sceneText(to));
+  openText(sceneText(to));
   settled = to;
-  resetTyped();
+  sceneSet.run();
   showUndo();
 }
 
@@ -141,7 +142,7 @@ function showUndo() {
 // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo; ⌘ in place of Ctrl on a
 // Mac. The letter is the one the key types where it types a Latin letter
 // (Z sits elsewhere on other layouts), else the key's place. "" for others.
-function shortcut(e) {
+export function shortcut(e) {
   if (!(e.ctrlKey || e.metaKey) || e.altKey) return "";
   var letter = /^[a-z]$/i.test(e.key) ? e.key.toLowerCase() :
                e.code === "KeyZ" ? "z" : e.code === "KeyY" ? "y" : "";
@@ -168,10 +169,10 @@ window.addEventListener("blur", function() { keysDown = {}; });
 document.addEventListener("pointerdown", settle, true);
 
 // The shortcuts work wherever the focus is, but in a field that the person
-// is editing, which has its own undo (typed.js).
+// is editing, which has its own undo (typed.js keeps them from here).
 document.addEventListener("keydown", function(e) {
   var which = shortcut(e);
-  if (!which || (e.target instanceof HTMLInputElement && typedEdited(e.target))) return;
+  if (!which) return;
   e.preventDefault();
   if (which === "undo") undo();
   else redo();

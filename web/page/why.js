@@ -13,9 +13,17 @@
 // #why written only then or in another language. This part touches
 // #why-steps only.
 
+import {KINDS, pointText, shown} from "./format.js";
+import {t} from "./language.js";
+import {frameDone, languageSet, newRun} from "./parts.js";
+import {facts, workingNow} from "./program.js";
+import {scene} from "./scene.js";
+
 var whySteps = document.getElementById("why-steps");
+// The working for the points as they stand (kolvanta_working: its answer,
+// the plane, the sides, the crossing), or null before a frame.
+export var working = null;
 var workedPoints = null;  // the 15 coordinates the working was read for, A to R
-var whyKinds = ["none", "point", "piece"];  // Kolvanta.why's kind, by the program's answer
 // The edges in the order of working.edges, and the vertex that each two
 // of them share (by the sum of their indices, 1, 2 or 3).
 var WHY_EDGES = ["AB", "BC", "CA"];
@@ -27,6 +35,7 @@ function resetWhy() {
   workedPoints = null;
   showWhy();
 }
+newRun.add(resetWhy);
 
 // The scene's coordinates, A to R, in one list.
 function pointsOf(s) {
@@ -42,11 +51,12 @@ function readWorking() {
   if (workedPoints && now.every(function(v, i) { return Object.is(v, workedPoints[i]); }))
     return;
   workedPoints = now;
-  working = JSON.parse(program.UTF8ToString(program._kolvanta_working()));
+  working = workingNow();
   showWhy();
 }
+frameDone.add(readWorking);
 
-// A number of the working as the page shows coordinates (scene.js, shown),
+// A number of the working as the page shows coordinates (format.js, shown),
 // except that one that is not zero never shows as zero.
 function figure(v) {
   var text = shown(v);
@@ -54,7 +64,7 @@ function figure(v) {
 }
 
 function vector(v) {
-  return "(" + v.map(figure).join(", ") + ")";
+  return pointText(v, figure);
 }
 
 // The plane's equation, n · X = d, written out: "2.0 x − 3.0 z = 4.0".
@@ -122,11 +132,12 @@ function showWhy() {
     whySteps.appendChild(item);
   });
 }
+languageSet.add(showWhy);
 
 // window.Kolvanta.why: a copy of the working's numbers, or null before
 // the first frame.
-function whyCopy() {
+export function whyCopy() {
   if (!working) return null;
   return {normal: working.normal.slice(), offset: working.offset,
-          sides: working.sides.slice(), t: working.t, kind: whyKinds[working.kind]};
+          sides: working.sides.slice(), t: working.t, kind: KINDS[working.kind]};
 }

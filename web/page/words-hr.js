@@ -18,7 +18,7 @@
 //   ekran                zaslon             pregledač, računar  preglednik, računalo
 //
 // Ijekavian (presjek, cijeli, lijevo), as Croatian is written.
-WORDS.hr = {
+export default {
   lang: "hr",
   languageName: "Hrvatski",
   language: "Jezik · Language",

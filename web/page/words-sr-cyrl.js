@@ -6,7 +6,7 @@
 // (PNG, WebGL), file names and numbers stay in Latin letters; lang and
 // languageName, the language's tag and its own name, are its own.
 // tests/web/cyrillic.py prints a key of "sr" in Cyrillic, ready to paste.
-WORDS["sr-Cyrl"] = {
+export default {
   lang: "sr-Cyrl",
   languageName: "Српски",
   language: "Језик · Language",

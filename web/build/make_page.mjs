@@ -1,0 +1,136 @@
+// make_page.mjs: makes the one-file page from web/page. The markup
+// (page.html) gets, in place of its markers, the style (/*KOLVANTA_STYLE*/),
+// the page's script, its modules bundled into one (/*KOLVANTA_PARTS*/),
+// the program's JavaScript, which holds the WebAssembly
+// (/*KOLVANTA_PROGRAM*/), and every language's noScript, each in an element
+// that names its language (/*KOLVANTA_NOSCRIPT*/). Each element that names
+// its words' key gets its English word: data-text its text, data-html its
+// markup, data-title its title, data-label its aria-label, data-content its
+// content; the language switch's options their languages' names. The
+// markup's comments are left out. The words come from words.js as the page
+// itself imports it; the markup is read by parse5, an HTML parser, whose
+// places in the text say where each change goes, so that the rest stays as
+// written.
+//
+//   node make_page.mjs --page page.html --style style.css --script page.js
+//                      --program kolvanta.js --words words.js --output kolvanta.html
+//
+// Node finds parse5 through NODE_PATH (Debian's node-parse5 in
+// /usr/share/nodejs).
+
+import {readFileSync, writeFileSync} from "node:fs";
+import {createRequire} from "node:module";
+import {pathToFileURL} from "node:url";
+import {parseArgs} from "node:util";
+
+const require = createRequire(import.meta.url);
+const {parse} = require("parse5");
+
+const {values: files} = parseArgs({
+  options: Object.fromEntries(["page", "style", "script", "program", "words", "output"].map(
+      (name) => [name, {type: "string"}])),
+});
+for (const [name, path] of Object.entries(files)) {
+  if (!path) throw new Error(`make_page.mjs: --${name} is missing`);
+}
+
+const {WORDS} = await import(pathToFileURL(files.words).href);
+const english = WORDS.en;
+
+function escapeText(text) {
+  return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+}
+function escapeAttribute(text) {
+  return text.replace(/&/g, "&amp;").replace(/"/g, "&quot;");
+}
+function word(key) {
+  if (!Object.prototype.hasOwnProperty.call(english, key))
+    throw new Error(`page.html names the key "${key}", which words-en.js lacks`);
+  return english[key];
+}
+
+// A script's text, which must not end the page's <script> early.
+function script(path) {
+  const text = readFileSync(path, "utf8");
+  if (text.includes("</script")) throw new Error(`${path} holds "</script", which would end the page's script`);
+  return text;
+}
+
+const page = readFileSync(files.page, "utf8");
+const tree = parse(page, {sourceCodeLocationInfo: true});
+const edits = [];  // {from, to, text}: page.slice(from, to) becomes text
+
+// An attribute `name` of the element set to `value`: in place of the one
+// there, or added at the end of its start tag.
+function setAttribute(element, name, value) {
+  const place = element.sourceCodeLocation.attrs && element.sourceCodeLocation.attrs[name];
+  const text = `${name}="${escapeAttribute(value)}"`;
+  if (place) {
+    edits.push({from: place.startOffset, to: place.endOffset, text: text});
+  } else {
+    const end = element.sourceCodeLocation.startTag.endOffset;
+    const at = page[end - 2] === "/" ? end - 2 : end - 1;
+    edits.push({from: at, to: at, text: " " + text});
+  }
+}
+function setContent(element, html) {
+  const where = element.sourceCodeLocation;
+  edits.push({from: where.startTag.endOffset, to: where.endTag.startOffset, text: html});
+}
+
+function visit(node) {
+  if (node.nodeName === "#comment") {
+    edits.push({from: node.sourceCodeLocation.startOffset, to: node.sourceCodeLocation.endOffset,
+                text: ""});
+    return;
+  }
+  if (node.attrs) {
+    const attribute = Object.fromEntries(node.attrs.map((a) => [a.name, a.value]));
+    if ("data-text" in attribute) setContent(node, escapeText(word(attribute["data-text"])));
+    if ("data-html" in attribute) setContent(node, word(attribute["data-html"]));
+    if ("data-title" in attribute) setAttribute(node, "title", word(attribute["data-title"]));
+    if ("data-label" in attribute) setAttribute(node, "aria-label", word(attribute["data-label"]));
+    if ("data-content" in attribute) setAttribute(node, "content", word(attribute["data-content"]));
+    if (node.nodeName === "option" && node.parentNode.attrs.some((a) => a.name === "id" &&
+                                                                  a.value === "language")) {
+      const table = WORDS[attribute.value];
+      if (!table) throw new Error(`#language offers "${attribute.value}", which words.js lacks`);
+      setContent(node, escapeText(table.languageName));
+      setAttribute(node, "lang", table.lang);
+    }
+  }
+  for (const child of node.childNodes || []) visit(child);
+  if (node.content) visit(node.content);  // a <template>'s
+}
+visit(tree);
+
+// The changes from the last to the first, so that each place still holds.
+edits.sort((a, b) => b.from - a.from);
+let made = page;
+let last = Infinity;
+for (const edit of edits) {
+  if (edit.to > last) throw new Error("make_page.mjs: two changes of page.html overlap");
+  made = made.slice(0, edit.from) + edit.text + made.slice(edit.to);
+  last = edit.from;
+}
+// Blank lines that the comments left.
+made = made.replace(/\n[ \t]*(?=\n)/g, "");
+
+const noscript = Object.values(WORDS).map((table) => {
+  if (/[<&]/.test(table.noScript)) throw new Error(`noScript with markup: ${table.noScript}`);
+  return `<span lang="${table.lang}">${table.noScript}</span>`;
+}).join(" · ");
+
+// Puts `text` in place of `marker`, which must stand in the page once.
+function fill(marker, text) {
+  const place = made.indexOf(marker);
+  if (place < 0) throw new Error(`${files.page} has no ${marker}`);
+  if (made.indexOf(marker, place + 1) >= 0) throw new Error(`${files.page} names ${marker} more than once`);
+  made = made.slice(0, place) + text + made.slice(place + marker.length);
+}
+// The program last: its text may hold what looks like a marker.
+fill("/*KOLVANTA_STYLE*/", readFileSync(files.style, "utf8"));
+fill("/*KOLVANTA_NOSCRIPT*/", noscript);
+fill("/*KOLVANTA_PARTS*/", script(files.script));
+fill("/*KOLVANTA_PROGRAM*/", script(files.program));
+writeFileSync(files.output, made);

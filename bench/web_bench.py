@@ -68,14 +68,19 @@ def log(*args):
 
 
 def clearing_page(folder):
+    """The page around bench/web/clearing.js in place of the program, made as
+    the build makes kolvanta.html (web/CMakeLists.txt)."""
     path = os.path.join(folder, "clearing.html")
     page = f"{REPO}/web/page"
-    with open(f"{page}/parts.txt") as f:
-        parts = ",".join(f"{page}/{line.strip()}" for line in f if line.strip().endswith(".js"))
-    subprocess.run(["cmake", f"-DPAGE={page}/page.html", f"-DSTYLE={page}/style.css",
-                    f"-DPARTS={parts}", f"-DWORDS={page}/words.js",
-                    f"-DPROGRAM={REPO}/bench/web/clearing.js", f"-DOUTPUT={path}",
-                    "-P", f"{REPO}/web/inline.cmake"], check=True)
+    minify = ["esbuild", "--minify", "--charset=utf8", "--target=es2017", "--log-level=warning"]
+    subprocess.run(minify + [f"{page}/start.js", "--bundle", "--format=iife",
+                             f"--outfile={folder}/page.js"], check=True)
+    subprocess.run(minify + [f"{page}/style.css", f"--outfile={folder}/style.css"], check=True)
+    subprocess.run(["node", f"{REPO}/web/build/make_page.mjs", "--page", f"{page}/page.html",
+                    "--style", f"{folder}/style.css", "--script", f"{folder}/page.js",
+                    "--program", f"{REPO}/bench/web/clearing.js", "--words", f"{page}/words.js",
+                    "--output", path], check=True,
+                   env=dict(os.environ, NODE_PATH="/usr/share/nodejs"))
     return path
 
 

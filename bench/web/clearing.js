@@ -1,7 +1,7 @@
 // clearing.js: the stand-in program of the bench's clearing page. It takes
-// the place of Kolvanta in the page's template (bench/web_bench.py inlines
-// it as web/inline.cmake inlines the real one) and does only what no frame
-// can do without: it makes the same WebGL context on the same canvas
+// the place of Kolvanta in the page's template (bench/web_bench.py puts
+// it in as web/build/make_page.mjs puts in the real one) and does only what
+// no frame can do without: it makes the same WebGL context on the same canvas
 // (opaque, depth, stencil, antialiased), clears it once a frame at the
 // browser's animation frames, and prints one "Nema preseka!" a frame (and
 // answers that its kind is none, as the page asks), so the page around it

@@ -6,7 +6,7 @@
 // program reads the text before its main runs (src/page_api.cpp); a link
 // that cannot be read starts the default scene, and #notice says which
 // part. This part touches #points, #scene-link, #notice and #copy-status,
-// and asks the program only through its kolvanta_* functions.
+// and asks the program only through program.js.
 
 import {cut, linkNumber} from "./format.js";
 import {t} from "./language.js";

@@ -14,6 +14,8 @@
 // rounding drift of key presses on a slanted triangle.
 #include "seminarski.h"
 
+#include "point_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,9 +34,7 @@ namespace {
 
 // Bitwise equality, so that -0 and +0 differ.
 void ExpectSame(Point p, double x, double y, double z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
+    ExpectPoint(p, x, y, z);
     EXPECT_EQ(std::signbit(p.x), std::signbit(x)) << "x of " << p;
     EXPECT_EQ(std::signbit(p.y), std::signbit(y)) << "y of " << p;
     EXPECT_EQ(std::signbit(p.z), std::signbit(z)) << "z of " << p;

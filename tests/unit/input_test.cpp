@@ -6,6 +6,7 @@
 #include "seminarski.h"
 #include "glfw2.h"
 
+#include "point_checks.h"
 #include "scene_guard.h"
 
 #include <gtest/gtest.h>
@@ -17,42 +18,20 @@ namespace {
 constexpr int W = WindowWidth;
 constexpr int H = WindowHeight;
 
-void ExpectSamePoint(const Point& actual, const Point& expected, const char* name) {
-    EXPECT_EQ(actual.x, expected.x) << name;
-    EXPECT_EQ(actual.y, expected.y) << name;
-    EXPECT_EQ(actual.z, expected.z) << name;
-}
-
 // Base of the tests below: the links are set up as the program sets them,
-// and the display copies and markers can be spoiled to see whether a
-// handler refreshed them.
+// and the display copies and markers can be spoiled (point_checks.h) to see
+// whether a handler refreshed them.
 class InputTest : public SceneTest {
   protected:
     void SetUp() override { SetupLinks(); }
 
-    static Point* const* Outputs() {
-        static Point* const outputs[] = {&AR, &BR, &CR, &QR, &RR, &HR6, &HR7};
-        return outputs;
-    }
-    static void Spoil() {
-        for (int i = 0; i < 7; i++)
-            *Outputs()[i] = Point(99, 99, 99);
-    }
-    static bool StillSpoiled() {
-        for (int i = 0; i < 7; i++) {
-            const Point& p = *Outputs()[i];
-            if (p.x != 99 || p.y != 99 || p.z != 99)
-                return false;
-        }
-        return true;
-    }
     // Whether the outputs are what a refresh of the current scene writes.
     static bool Refreshed() {
-        Point now[7];
-        for (int i = 0; i < 7; i++)
+        Point now[OutputCount];
+        for (int i = 0; i < OutputCount; i++)
             now[i] = *Outputs()[i];
         RefreshSystem();
-        for (int i = 0; i < 7; i++) {
+        for (int i = 0; i < OutputCount; i++) {
             const Point& p = *Outputs()[i];
             if (p.x != now[i].x || p.y != now[i].y || p.z != now[i].z)
                 return false;
@@ -105,17 +84,17 @@ TEST_P(KeyTable, PressActsAndRefreshes) {
     DemoCount = 17;
     DemoStep = 4;
     const Point a = A, b = B, c0 = C, q = Q, r = R;
-    Spoil();
+    SpoilOutputs();
 
     KeypressHandler(c.key, glfw2::GLFW_PRESS);
 
     EXPECT_EQ(xangle, c.xangle);
     EXPECT_EQ(yangle, c.yangle);
-    ExpectSamePoint(R, Point(r.x + c.dx, r.y + c.dy, r.z + c.dz), "R, the selected point");
-    ExpectSamePoint(A, a, "A");
-    ExpectSamePoint(B, b, "B");
-    ExpectSamePoint(C, c0, "C");
-    ExpectSamePoint(Q, q, "Q");
+    ExpectPoint(R, Point(r.x + c.dx, r.y + c.dy, r.z + c.dz), "R, the selected point");
+    ExpectPoint(A, a, "A");
+    ExpectPoint(B, b, "B");
+    ExpectPoint(C, c0, "C");
+    ExpectPoint(Q, q, "Q");
     EXPECT_EQ(Index, 3);
     if (c.togglesDemo) {
         EXPECT_EQ(DemoOn, 1);
@@ -137,15 +116,15 @@ TEST_P(KeyTable, OnlyAPressActs) {
     DemoStep = 4;
     const Point a = A;
     for (int action : {glfw2::GLFW_RELEASE, 2, -1}) {
-        Spoil();
+        SpoilOutputs();
         KeypressHandler(c.key, action);
         EXPECT_EQ(xangle, 100) << "action " << action;
         EXPECT_EQ(yangle, 200) << "action " << action;
-        ExpectSamePoint(A, a, "A");
+        ExpectPoint(A, a, "A");
         EXPECT_EQ(DemoOn, 0) << "action " << action;
         EXPECT_EQ(DemoCount, 17) << "action " << action;
         EXPECT_EQ(DemoStep, 4u) << "action " << action;
-        EXPECT_TRUE(StillSpoiled()) << "action " << action;
+        EXPECT_TRUE(OutputsStillSpoiled()) << "action " << action;
     }
 }
 
@@ -171,13 +150,13 @@ TEST_F(InputTest, KeysOutsideTheTableDoNothing) {
     yangle = 200;
     const Point a = A;
     for (int key : others) {
-        Spoil();
+        SpoilOutputs();
         KeypressHandler(key, glfw2::GLFW_PRESS);
         EXPECT_EQ(xangle, 100) << "key " << key;
         EXPECT_EQ(yangle, 200) << "key " << key;
-        ExpectSamePoint(A, a, "A");
+        ExpectPoint(A, a, "A");
         EXPECT_EQ(DemoOn, 0) << "key " << key;
-        EXPECT_TRUE(StillSpoiled()) << "key " << key << " refreshed the display copies";
+        EXPECT_TRUE(OutputsStillSpoiled()) << "key " << key << " refreshed the display copies";
     }
 }
 
@@ -242,7 +221,7 @@ TEST_F(InputTest, BSwitchesTheDemonstrationAndLeavesTheScene) {
     EXPECT_EQ(DemoOn, 0);
     EXPECT_EQ(DemoCount, 0);
     EXPECT_EQ(DemoStep, 0u);
-    ExpectSamePoint(A, Point(1, 2, 3), "A");
+    ExpectPoint(A, Point(1, 2, 3), "A");
     DemoOn = 5; // any nonzero value means on
     KeypressHandler('B', glfw2::GLFW_PRESS);
     EXPECT_EQ(DemoOn, 0);
@@ -290,7 +269,7 @@ class CursorPosition : public SceneTest, public ::testing::WithParamInterface<Cu
 TEST_P(CursorPosition, IsClampedToTheWindow) {
     const CursorCase& c = GetParam();
     Cursor = Point(1, 1, 3);
-    HR7 = Point(99, 99, 99);
+    HR7 = SpoiledPoint;
     MouseMoveHandler(c.x, c.y);
     EXPECT_NEAR(Cursor.x, c.cursorX, 1e-12);
     EXPECT_NEAR(Cursor.y, c.cursorY, 1e-12);
@@ -322,7 +301,7 @@ TEST_F(InputTest, ClickOnAHandleSelectsItsPoint) {
     for (int i = 0; i < 5; i++) {
         const Click& c = BuildClicks()[i];
         Index = (c.index + 1) % 5;
-        Spoil();
+        SpoilOutputs();
         LeftMouseClick(c.x, c.y);
         EXPECT_EQ(Index, c.index) << "click at (" << c.x << ", " << c.y << ")";
         EXPECT_TRUE(Refreshed());
@@ -331,7 +310,7 @@ TEST_F(InputTest, ClickOnAHandleSelectsItsPoint) {
 
 TEST_F(InputTest, ClickBesideEveryHandleKeepsTheSelectionAndRefreshes) {
     Index = 2;
-    Spoil();
+    SpoilOutputs();
     LeftMouseClick(W / 2, H / 2);
     EXPECT_EQ(Index, 2);
     EXPECT_TRUE(Refreshed());
@@ -403,12 +382,12 @@ TEST_F(InputTest, OnlyALeftPressClicks) {
     const Event ignored[] = {{1, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0}};
     for (const Event& e : ignored) {
         Index = 1;
-        Spoil();
+        SpoilOutputs();
         MouseClickHandler(e.button, e.action);
         EXPECT_EQ(Index, 1);
-        EXPECT_TRUE(StillSpoiled()) << "button " << e.button << " action " << e.action;
+        EXPECT_TRUE(OutputsStillSpoiled()) << "button " << e.button << " action " << e.action;
     }
-    Spoil();
+    SpoilOutputs();
     MouseClickHandler(glfw2::GLFW_MOUSE_BUTTON_LEFT, glfw2::GLFW_PRESS);
     EXPECT_EQ(Index, 1);
     EXPECT_TRUE(Refreshed()) << "a left press did not reach LeftMouseClick";

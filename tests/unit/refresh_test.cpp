@@ -4,6 +4,7 @@
 // marker, and that a second refresh writes the same values again.
 #include "seminarski.h"
 
+#include "point_checks.h"
 #include "scene_guard.h"
 
 #include <gtest/gtest.h>
@@ -73,13 +74,7 @@ TEST(Refresh, OnlyTheDistanceInXAndYSetsTheRadius) {
     EXPECT_EQ(fromBelow.y, fromLeft.y);
 }
 
-class RefreshSystemTest : public SceneTest {
-  protected:
-    static void Spoil() {
-        for (Point* p : {&AR, &BR, &CR, &QR, &RR, &HR6, &HR7})
-            *p = Point(99, 99, 99);
-    }
-};
+class RefreshSystemTest : public SceneTest {};
 
 TEST_F(RefreshSystemTest, UpperMarkerFollowsXangleAndLowerMarkerYangle) {
     xangle = 90;
@@ -101,7 +96,7 @@ TEST_F(RefreshSystemTest, DisplayCopiesFollowTheirOwnPoints) {
     C = Point(5, 6, 0.3);
     Q = Point(-0.7, 8, 9);
     R = Point(1, -0.9, -2);
-    Spoil();
+    SpoilOutputs();
     RefreshSystem();
     const std::pair<const Point*, const Point*> pairs[] = {
         {&A, &AR}, {&B, &BR}, {&C, &CR}, {&Q, &QR}, {&R, &RR}};
@@ -142,7 +137,7 @@ TEST_F(RefreshSystemTest, WritesTheTurnedSceneAndTheMarkersAndTheSameAgain) {
     R = Point(-1, 0, 8);
     xangle = 34;
     yangle = 406; // as the demonstration can leave it: 46 degrees
-    Spoil();
+    SpoilOutputs();
     RefreshSystem();
     struct Output {
         const char* name;
@@ -166,7 +161,7 @@ TEST_F(RefreshSystemTest, WritesTheTurnedSceneAndTheMarkersAndTheSameAgain) {
     Point first[7];
     for (int i = 0; i < 7; i++)
         first[i] = *outputs[i].got;
-    Spoil();
+    SpoilOutputs();
     RefreshSystem();
     for (int i = 0; i < 7; i++) {
         EXPECT_EQ(outputs[i].got->x, first[i].x) << outputs[i].name;

@@ -2,6 +2,7 @@
 // must hold between the points of the two panels.
 #include "seminarski.h"
 
+#include "point_checks.h"
 #include "scene_guard.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,6 @@
 #include <utility>
 
 namespace {
-
-void ExpectPoint(Point p, double x, double y, double z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
-}
 
 TEST(Scene, DefaultsOfTheEntryModule) {
     EXPECT_TRUE(Running);

@@ -62,17 +62,16 @@ def check_death_tests(output, label):
         actual = re.search(r"Actual msg:\n\[  DEATH   \] (.*)\n", block)
         h.check("died but not with expected error" in block and expected and actual,
                 f"{label}: {name} failed otherwise than by the report's wording:\n{block}")
-        # The expectation names the header, the line and the condition.
-        wanted = re.fullmatch(r"(\w+)\\\\\.h:(\d+): \.\*Assertion `(.*)' failed",
-                              expected.group(1))
+        # The expectation names the header and the condition.
+        wanted = re.fullmatch(r"(\w+)\\\\\.h:\.\*Assertion `(.*)' failed", expected.group(1))
         h.check(wanted, f"{label}: {name}: unknown kind of expectation {expected.group(1)!r}")
-        header, line, condition = wanted.groups()
+        header, condition = wanted.groups()
         condition = condition.replace("\\\\", "")
         windows = (rf"Assertion failed: {re.escape(condition)}, file \S*{header}\.h, "
-                   rf"line {line}")
+                   rf"line \d+")
         h.check(re.fullmatch(windows, actual.group(1).strip()),
-                f"{label}: {name}: expected Windows' report of {condition!r} at "
-                f"{header}.h:{line}, got {actual.group(1)!r}")
+                f"{label}: {name}: expected Windows' report of {condition!r} in "
+                f"{header}.h, got {actual.group(1)!r}")
         print(f"{label}: {name} stops with {actual.group(1).strip()!r}")
     h.check(len(ran) == len(blocks), f"{label}: could not read every death test's result")
 

@@ -4,14 +4,21 @@
 # programs in build-package/ with Debian's compiler and linker flags (from
 # dpkg-buildflags, hardening included) and packs them with CPack's DEB
 # generator; packaging/Packaging.cmake says what goes into the package.
-#   scripts/package.sh          make the package
-#   scripts/package.sh --test   also install the tools that check it (lintian,
-#                               desktop-file-validate, appstreamcli, man)
+#   scripts/package.sh           make the package
+#   scripts/package.sh --tests   also install the tools that check it (lintian,
+#                                desktop-file-validate, appstreamcli, man)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+tests=0
+case "$*" in
+    "") ;;
+    --tests) tests=1 ;;
+    *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
+
 tools=(dpkg-dev file librsvg2-bin gzip)
-if [ "${1:-}" = "--test" ]; then
+if [ "$tests" -eq 1 ]; then
     tools+=(lintian desktop-file-utils appstream man-db groff-base)
 fi
 scripts/setup.sh "${tools[@]}"

@@ -5,16 +5,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+program=build/kolvanta
+size=800x600x24
+case "$*" in
+    "") ;;
+    --fullscreen)
+        program=build/kolvanta-fs
+        size=1024x768x24
+        ;;
+    *) echo "usage: $0 [--fullscreen]" >&2; exit 2 ;;
+esac
+
 scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Shipped >/dev/null
 cmake --build build -j"$(nproc)" >/dev/null
-
-program=build/kolvanta
-size=800x600x24
-if [ "${1:-}" = "--fullscreen" ]; then
-    program=build/kolvanta-fs
-    size=1024x768x24
-fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Kolvanta needs a display, and this terminal has none." >&2

@@ -14,13 +14,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 quick=0
-case "${1:-}" in
+case "$*" in
     "") ;;
     --quick) quick=1 ;;
     *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
 esac
 jobs=$(nproc)
-scripts/setup.sh --test
+scripts/setup.sh --tests
 
 if [ "$quick" -eq 1 ]; then
     cmake -S . -B build -DKOLVANTA_TESTS=ON -DKOLVANTA_SANITIZE=OFF >/dev/null
@@ -29,7 +29,7 @@ if [ "$quick" -eq 1 ]; then
     exit 0
 fi
 
-scripts/package.sh --test # the Debian package, tested with the label "package"
+scripts/package.sh --tests # the Debian package, tested with the label "package"
 scripts/windows.sh --tests # the Windows build, tested under Wine with the label "windows"
 scripts/web.sh --tests # the browser build, tested in Chromium and Node with the label "web"
 

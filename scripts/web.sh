@@ -17,7 +17,7 @@ out=build-web
 limit=$((1024 * 1024)) # bytes the page may take
 
 tests=OFF
-case "${1:-}" in
+case "$*" in
     "") ;;
     --tests) tests=ON ;;
     *) echo "usage: $0 [--tests]" >&2; exit 2 ;;

@@ -22,7 +22,7 @@ out=$root/build-windows
 jobs=$(nproc)
 
 tests=0
-case "${1:-}" in
+case "$*" in
     "") ;;
     --tests) tests=1 ;;
     *) echo "usage: $0 [--tests]" >&2; exit 2 ;;

@@ -74,7 +74,7 @@ def sanitized(build_dir):
 
 def main(args):
     if shutil.which("valgrind") is None:
-        raise h.TestFailure("valgrind is not installed (scripts/setup.sh --test installs it)")
+        raise h.TestFailure("valgrind is not installed (scripts/setup.sh --tests installs it)")
     if sanitized(args.build_dir):
         print("SKIP: valgrind cannot check a build with AddressSanitizer", file=sys.stderr)
         sys.exit(77)

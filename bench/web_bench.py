@@ -48,9 +48,9 @@ import tempfile
 import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-# The browser tests' toolbox (tests/web/kolvanta_web), and the desktop's
-# that it builds on (tests/e2e).
-sys.path[:0] = [os.path.join(REPO, "tests", "web"), os.path.join(REPO, "tests", "e2e")]
+# The browser tests' toolbox, kolvanta_web, and the desktop's that it
+# builds on, kolvanta_e2e: both in tests/toolbox.
+sys.path.insert(0, os.path.join(REPO, "tests", "toolbox"))
 from kolvanta_web import chromium as b  # noqa: E402
 from lighthouse import program_floor  # noqa: E402  (bench/, beside this script)
 

@@ -24,13 +24,10 @@ test takes its programs from --build-dir, so it also runs against a build with
 sanitizers.
 """
 
-import os
-import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import harness as h  # noqa: E402
-from demo_model import close, expected_reports  # noqa: E402
+import kolvanta_e2e as h
+from kolvanta_e2e.demo_model import close, expected_reports
 
 def main(args):
     expected = expected_reports()

@@ -21,12 +21,10 @@ request both end the program with status 0 after complete reports.
 """
 
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import checks as c  # noqa: E402
-import harness as h  # noqa: E402
-import view as v  # noqa: E402
+import kolvanta_e2e as h
+from kolvanta_e2e import checks as c
+from kolvanta_e2e import view as v
 
 SCREEN = (1280, 1024)
 AWAY = (400, 120)  # the drawn cursor's place while the focus is away: no handle there

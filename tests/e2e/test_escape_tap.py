@@ -9,11 +9,9 @@ reports, and nothing on stderr.
 """
 
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import harness as h  # noqa: E402
-import view as v  # noqa: E402
+import kolvanta_e2e as h
+from kolvanta_e2e import view as v
 
 STARTS = 20
 

@@ -11,10 +11,8 @@ request, is test_ending's.
 import os
 import re
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import harness as h  # noqa: E402
+import kolvanta_e2e as h
 
 CASES = [
     # (the display named, whether GLFW's errors are asked for)

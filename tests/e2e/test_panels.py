@@ -15,12 +15,10 @@ The checks themselves are in checks.py, since other tests use them too.
 """
 
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import checks as c  # noqa: E402
-import harness as h  # noqa: E402
-import view as v  # noqa: E402
+import kolvanta_e2e as h
+from kolvanta_e2e import checks as c
+from kolvanta_e2e import view as v
 
 
 def drawn_centre(image, x, y, label):

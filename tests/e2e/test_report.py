@@ -13,13 +13,10 @@ the picture against the one at start, it runs too: W moves the selected
 point up in the picture.
 """
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import checks as c  # noqa: E402
-import harness as h  # noqa: E402
-import view as v  # noqa: E402
+import kolvanta_e2e as h
+from kolvanta_e2e import checks as c
+from kolvanta_e2e import view as v
 
 W, H, CLICKS = v.BUILDS["kolvanta"]
 

@@ -46,9 +46,8 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import harness as h  # noqa: E402
-import view as v  # noqa: E402
+import kolvanta_e2e as h
+from kolvanta_e2e import view as v
 
 DEFAULT_SEED = 6021
 DEFAULT_SECONDS = 35.0

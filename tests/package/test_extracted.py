@@ -2,17 +2,16 @@
 
 The package is unpacked with `dpkg-deb -x` into a temporary root (nothing is
 installed); /usr/bin/kolvanta and /usr/bin/kolvanta-fs from there run under
-Xvfb, report every frame and end with status 0 on Escape (packaged.py). The
-libraries they need are this machine's, which the build needs as well.
+Xvfb, report every frame and end with status 0 on Escape
+(kolvanta_e2e.packaged). The libraries they need are this machine's, which
+the build needs as well.
 """
 
 import os
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import packaged as p  # noqa: E402
-from packaged import h  # noqa: E402
+import kolvanta_e2e as h
+from kolvanta_e2e import packaged as p
 
 
 def main(args):

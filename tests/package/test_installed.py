@@ -5,7 +5,8 @@ leaves none of its files.
    administrator would; apt brings in whatever the package depends on and
    this machine lacks.
 2. `kolvanta` and `kolvanta-fs`, found on PATH as /usr/bin/..., run under
-   Xvfb, report every frame and end with status 0 on Escape (packaged.py).
+   Xvfb, report every frame and end with status 0 on Escape
+   (kolvanta_e2e.packaged).
 3. `apt-get purge kolvanta`: every file that `dpkg -L kolvanta` listed while
    it was installed is gone, and so is every directory it listed, unless the
    directory belongs to another package or holds files of others.
@@ -22,9 +23,8 @@ import shutil
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import packaged as p  # noqa: E402
-from packaged import h  # noqa: E402
+import kolvanta_e2e as h
+from kolvanta_e2e import packaged as p
 
 APT = ["apt-get", "-o", "DPkg::Lock::Timeout=900", "-y", "-q"]
 APT_ENV = dict(os.environ, DEBIAN_FRONTEND="noninteractive")

@@ -12,7 +12,7 @@ every kind of answer must occur among them.
 import os
 import subprocess
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 
 def main(args):

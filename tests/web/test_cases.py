@@ -29,7 +29,7 @@ cases-sr.png).
 import os
 from fractions import Fraction
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 from kolvanta_web import chromium as b
 from kolvanta_web.shown import message_frame

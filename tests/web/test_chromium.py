@@ -12,7 +12,7 @@ said (engine_checks.meeting_checks); a case chosen, a coordinate typed, good
 and bad, and both undone and redone (engine_checks.teach_checks).
 """
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 from kolvanta_web import chromium, engine_checks
 

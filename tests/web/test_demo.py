@@ -3,7 +3,7 @@
 
 B starts it. The desktop's demonstration test checks every frame of the
 desktop build against the geometry, with the model of the demonstration's
-reports in tests/e2e/demo_model.py, which this test takes too; here the
+reports in kolvanta_e2e.demo_model, which this test takes too; here the
 page's #history must show each change of the answer's kind at the same frame, counted from the
 reset, as that model (and so the desktop build) gives, with that frame's
 message; and nothing else changes, before or after. The first piece fixes
@@ -27,8 +27,8 @@ fails with its own message.
 
 import time
 
-import harness as h  # tests/e2e
-import demo_model  # tests/e2e
+import kolvanta_e2e as h
+from kolvanta_e2e import demo_model
 
 from kolvanta_web import chromium as b
 from kolvanta_web.shown import differing_pixels

@@ -22,7 +22,7 @@ In each, no frame is drawn and the program has not "ended".
 import os
 import time
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 from kolvanta_web import chromium as b
 

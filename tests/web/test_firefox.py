@@ -12,7 +12,7 @@ program draws it, Kolvanta.why and the answer said
 bad, and both undone and redone (engine_checks.teach_checks).
 """
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 from kolvanta_web import engine_checks, engines
 

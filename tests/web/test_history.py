@@ -12,8 +12,8 @@ message of its kind. The page runs in the small unpaced window of the
 demonstration's test.
 """
 
-import harness as h  # tests/e2e
-import view as v  # tests/e2e
+import kolvanta_e2e as h
+from kolvanta_e2e import view as v
 
 from kolvanta_web import chromium as b
 

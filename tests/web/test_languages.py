@@ -25,7 +25,7 @@ Screenshots: screen-laptop-<language>.png and screen-phone-upright-<language>.pn
 
 import re
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 from kolvanta_web import chromium as b
 from kolvanta_web import serbian

@@ -48,9 +48,9 @@ import time
 
 import PIL.Image
 
-import harness as h  # tests/e2e
-import checks as c  # tests/e2e
-import view as v  # tests/e2e
+import kolvanta_e2e as h
+from kolvanta_e2e import checks as c
+from kolvanta_e2e import view as v
 
 from kolvanta_web import chromium as b
 from kolvanta_web.shown import differing_pixels

@@ -27,8 +27,8 @@ In headless Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
 
 import time
 
-import harness as h  # tests/e2e
-import view as v  # tests/e2e
+import kolvanta_e2e as h
+from kolvanta_e2e import view as v
 
 from kolvanta_web import chromium as b
 from kolvanta_web.shown import differing_pixels

@@ -35,7 +35,7 @@ import os
 import time
 from fractions import Fraction
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 from kolvanta_web import chromium as b
 from kolvanta_web.engine_checks import check_marks

@@ -40,8 +40,8 @@ import os
 import threading
 import time
 
-import harness as h  # tests/e2e
-import checks as c  # tests/e2e
+import kolvanta_e2e as h
+from kolvanta_e2e import checks as c
 
 from kolvanta_web import chromium as b
 

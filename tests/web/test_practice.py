@@ -33,7 +33,7 @@ a finished task (practice-*-en.png, practice-*-sr.png).
 
 import os
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 from kolvanta_web import axe
 from kolvanta_web import chromium as b

@@ -21,8 +21,8 @@ back, Escape, "Start again" and more frames. Then:
 import json
 import os
 
-import harness as h  # tests/e2e
-import view as v  # tests/e2e
+import kolvanta_e2e as h
+from kolvanta_e2e import view as v
 
 from kolvanta_web import chromium as b
 

@@ -24,8 +24,8 @@ pixels. Each screen's screenshot is kept as screen-<name>.png.
 
 import os
 
-import harness as h  # tests/e2e
-import checks as c  # tests/e2e
+import kolvanta_e2e as h
+from kolvanta_e2e import checks as c
 
 from kolvanta_web import chromium as b
 

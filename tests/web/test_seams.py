@@ -16,7 +16,7 @@ import os
 import re
 import subprocess
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 from kolvanta_web.words import PAGE
 

@@ -20,9 +20,9 @@ another screen would (the page follows the change by itself). At each:
 - a click on each handle selects its point.
 """
 
-import harness as h  # tests/e2e
-import checks as c  # tests/e2e
-import view as v  # tests/e2e
+import kolvanta_e2e as h
+from kolvanta_e2e import checks as c
+from kolvanta_e2e import view as v
 
 from kolvanta_web import chromium as b
 

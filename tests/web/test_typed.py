@@ -37,7 +37,7 @@ the keys that the browser itself sends, into the fields of #points:
 
 import math
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 from kolvanta_web import chromium as b
 from kolvanta_web.shown import message_frame

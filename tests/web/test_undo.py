@@ -30,8 +30,8 @@ the keyboard and mouse events that the browser itself sends:
 - the console holds nothing.
 """
 
-import harness as h  # tests/e2e
-import view as v  # tests/e2e
+import kolvanta_e2e as h
+from kolvanta_e2e import view as v
 
 from kolvanta_web import chromium as b
 

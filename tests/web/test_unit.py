@@ -13,7 +13,7 @@ import os
 import re
 import subprocess
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 
 def main(args):

@@ -29,7 +29,7 @@ keys that the Cyrillic table lacks.
 import os
 import re
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 from kolvanta_web import serbian
 from kolvanta_web.words import PAGE, REPO, modules, read_words

@@ -12,13 +12,12 @@ linked in, and OpenGL and GLU come from Windows' opengl32 and glu32.
 import os
 import re
 import subprocess
-import sys
 import tempfile
 import zipfile
 
+import kolvanta_e2e as h
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-import harness as h  # noqa: E402
 
 OBJDUMP = "x86_64-w64-mingw32-objdump"
 PROGRAMS = ("kolvanta", "kolvanta-fs")

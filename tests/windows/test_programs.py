@@ -8,7 +8,7 @@ Each program runs on a 1280x1024 screen, larger than its window, twice:
    keeps 1280x1024), covers the whole screen with the picture in the largest
    area of its own proportions, centred, black around it. The first picture
    passes the pixel checks of the default picture and of the panels at start
-   (tests/e2e/checks.py), read through that placement, and every frame
+   (kolvanta_e2e.checks), read through that placement, and every frame
    reports "Nema preseka!" with Windows' CR LF line ends. A click on the
    handle of Q (the mouse moved by relative motion while the program holds
    the hidden pointer at its window's centre, as GLFW's Win32 back end does)
@@ -29,17 +29,12 @@ each printf at once all the same, so the frames arrive as they are drawn.
 """
 
 import os
-import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-E2E = os.path.join(HERE, "..", "e2e")
-sys.path.insert(0, E2E)
-sys.path.insert(0, HERE)
-import checks as c  # noqa: E402
-import harness as h  # noqa: E402
-import view as v  # noqa: E402
-from wine import MESSAGE, Wine  # noqa: E402
+import kolvanta_e2e as h
+from kolvanta_e2e import checks as c
+from kolvanta_e2e import view as v
+from kolvanta_e2e.wine import MESSAGE, Wine
 
 SCREEN = (1280, 1024)
 

@@ -24,13 +24,9 @@ import fnmatch
 import os
 import re
 import subprocess
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-sys.path.insert(0, HERE)
-import harness as h  # noqa: E402
-from wine import Wine  # noqa: E402
+import kolvanta_e2e as h
+from kolvanta_e2e.wine import Wine
 
 DEATH = "*DeathTest.*"
 

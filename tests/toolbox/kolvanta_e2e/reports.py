@@ -11,7 +11,7 @@ unit tests, wherever they run (Node, Wine).
 import re
 from collections import namedtuple
 
-from processes import TestFailure
+from kolvanta_e2e.processes import TestFailure
 
 Frame = namedtuple("Frame", "kind points text")
 Frame.__doc__ = """One frame's report: kind is "none", "point" or "piece"; points

@@ -24,7 +24,7 @@ own keyboard and mouse events; picture() reads the page's screenshot and
 scales the canvas's part back to the program's 800x600 pixels (an average
 over each pixel's area), so the desktop's pixel checks apply as they are.
 The check helpers, the command line and the failure type are those of
-tests/e2e/harness.py.
+kolvanta_e2e.
 """
 
 import io
@@ -39,7 +39,7 @@ from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 from kolvanta_web.shown import OWN, Shown, check_console_empty, message_frame
 

@@ -15,8 +15,8 @@ Pixel positions come from view.py, for a picture of w x h_ pixels drawn for
 that size.
 """
 
-import harness as h
-import view as v
+import kolvanta_e2e as h
+from kolvanta_e2e import view as v
 
 # --- The default picture -------------------------------------------------------
 

@@ -43,9 +43,9 @@ import Xlib.protocol.event
 import Xlib.XK
 from Xlib import X
 
-from processes import (HarnessError, TestFailure, XConnection, XServer, WindowManager, check,
+from kolvanta_e2e.processes import (HarnessError, TestFailure, XConnection, XServer, WindowManager, check,
                        register, stop_process, unregister, wait_until, x_tool)
-from reports import ReportError, ReportParser
+from kolvanta_e2e.reports import ReportError, ReportParser
 
 # --- A program under test -----------------------------------------------------
 

@@ -12,8 +12,9 @@ engine, through one interface.
     words          the page's words' tables, read by running its parts in Node
     serbian        Serbian's Latin and Cyrillic scripts, one into the other
 
-The test scripts beside this package import it by name (`from kolvanta_web
-import chromium`); the desktop's toolbox that it builds on (harness, checks,
-view, demo_model) is tests/e2e, which the tests find on PYTHONPATH (ctest
-sets it: tests/web/CMakeLists.txt).
+The test scripts of tests/web import it by name (`from kolvanta_web import
+chromium`); it builds on the desktop's toolbox, kolvanta_e2e, which stands
+beside it. Both are found on PYTHONPATH, which ctest sets to the folder that
+holds them (cmake/KolvantaTests.cmake); a script run by hand needs the same
+(docs/testing.md).
 """

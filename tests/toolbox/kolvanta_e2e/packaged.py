@@ -2,7 +2,7 @@
 run that shows a packaged program working.
 
 A packaged program is started on its own Xvfb with the harness of the
-end-to-end tests (tests/e2e/harness.py), must put up its window, report
+end-to-end tests (kolvanta_e2e), must put up its window, report
 frames on its console (only the three report messages, which the harness
 parses strictly) and end with exit status 0 when Escape is held, having
 written nothing on standard error. The default scene has no intersection,
@@ -10,11 +10,9 @@ so every frame must say "Nema preseka!".
 """
 
 import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import checks as c  # noqa: E402
-import harness as h  # noqa: E402
+import kolvanta_e2e as h
+from kolvanta_e2e import checks as c
 
 # Program: its window's size, which is also the virtual screen's.
 PROGRAMS = {"kolvanta": (800, 600), "kolvanta-fs": (1024, 768)}

@@ -11,7 +11,7 @@ from the network.
 
 import os
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 RUN = """
     var done = arguments[arguments.length - 1];

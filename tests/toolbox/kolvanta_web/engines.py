@@ -32,7 +32,7 @@ import tempfile
 
 import PIL.Image
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 from kolvanta_web.shown import Shown
 

@@ -12,9 +12,9 @@ import math
 import os
 import time
 
-import checks as c  # tests/e2e
-import harness as h  # tests/e2e
-import view as v  # tests/e2e
+import kolvanta_e2e as h
+from kolvanta_e2e import checks as c
+from kolvanta_e2e import view as v
 
 W, H, CLICKS = v.BUILDS["kolvanta"]
 POINT = "Presek je tacka:\n(5.000000, -5.000000, 0.000000)"

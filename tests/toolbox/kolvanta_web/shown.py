@@ -21,7 +21,7 @@ import time
 
 import PIL.Image
 
-import harness as h  # tests/e2e
+import kolvanta_e2e as h
 
 OWN = (800, 600)  # the program's pixels
 

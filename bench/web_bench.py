@@ -52,6 +52,7 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # builds on, kolvanta_e2e: both in tests/toolbox.
 sys.path.insert(0, os.path.join(REPO, "tests", "toolbox"))
 from kolvanta_web import chromium as b  # noqa: E402
+from kolvanta_web.shown import webgl_counter  # noqa: E402
 from lighthouse import program_floor  # noqa: E402  (bench/, beside this script)
 
 FIRST_FRAME = """
@@ -98,22 +99,7 @@ LAPTOP = {"laptop at 1x": ((1366, 768), 1), "laptop at 2x": ((1366, 768), 2)}
 # WebGL calls and the page's report included; and, apart, every WebGL call.
 FRAME_TIMER = """
     window.callbackTime = 0;
-    window.callbacks = 0;
-    window.webglTime = 0;
-    window.webglCalls = 0;
-    var gl = WebGLRenderingContext.prototype;
-    Object.getOwnPropertyNames(gl).forEach(function(name) {
-        var d = Object.getOwnPropertyDescriptor(gl, name);
-        if (typeof d.value !== 'function' || name === 'constructor') return;
-        var f = d.value;
-        gl[name] = function() {
-            window.webglCalls++;
-            var start = performance.now();
-            try { return f.apply(this, arguments); } finally {
-                window.webglTime += performance.now() - start;
-            }
-        };
-    });
+    window.callbacks = 0;""" + webgl_counter(timed=True) + """
     var original = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = function(callback) {
         return original(function(now) {

@@ -13,6 +13,7 @@ import os
 import subprocess
 
 import kolvanta_e2e as h
+from kolvanta_e2e import answers
 
 
 def main(args):
@@ -20,32 +21,18 @@ def main(args):
     h.check(os.path.isfile(script), f"{script} is not built (scripts/web.sh --tests)")
     node = os.environ.get("KOLVANTA_NODE", "node")
     scenes_path = os.path.join(args.artifacts, "scenes.txt")
-    with open(scenes_path, "wb") as f:
-        subprocess.run([os.environ["KOLVANTA_SCENES"]], stdout=f, check=True, timeout=600)
+    scenes = answers.write_scenes(scenes_path)
     outputs = {}
     for name, command in (("desktop", [os.environ["KOLVANTA_ANSWERS"]]),
                           ("webassembly", [node, script])):
-        with open(scenes_path, "rb") as scenes:
-            run = subprocess.run(command, stdin=scenes, stdout=subprocess.PIPE,
+        with open(scenes_path, "rb") as given:
+            run = subprocess.run(command, stdin=given, stdout=subprocess.PIPE,
                                  stderr=subprocess.PIPE, timeout=600)
         h.check(run.returncode == 0 and not run.stderr,
                 f"the {name} answers ended with status {run.returncode}: "
                 f"{run.stderr.decode(errors='replace')[:2000]}")
-        outputs[name] = run.stdout
-    desktop, wasm = outputs["desktop"].split(b"\n"), outputs["webassembly"].split(b"\n")
-    with open(scenes_path, "rb") as f:
-        scenes = f.read().split(b"\n")
-    count = len(scenes) - 1
-    print(f"{count} scenes; results 0/1/2: "
-          + "/".join(str(sum(1 for a in desktop if a.startswith(c))) for c in (b"0", b"1", b"2")))
-    h.check(count >= 260000 and len(desktop) == count + 1,
-            f"{count} scenes, {len(desktop) - 1} desktop answers")
-    for number, (a, b) in enumerate(zip(desktop, wasm)):
-        h.check(a == b, f"scene {number} ({scenes[number].decode()}): the desktop answers\n  "
-                        f"{a.decode()}\nthe WebAssembly build\n  {b.decode()}")
-    h.check(len(desktop) == len(wasm), f"{len(wasm) - 1} WebAssembly answers for {count} scenes")
-    for code in (b"0", b"1", b"2"):
-        h.check(any(a.startswith(code + b" ") for a in desktop), f"no scene answered {code}")
+        outputs[name] = answers.lines(run.stdout, f"{name} answers")
+    answers.compare(scenes, outputs["desktop"], outputs["webassembly"], "desktop", "WebAssembly")
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ In headless Chromium, for each language:
   Cyrillic letter; #language lists English, Српски, Srpski (latinica) and
   Hrvatski, each marked with its own language;
 - on a laptop (1366x768) and on an upright phone (390x844, touch), the
-  layout checks of test_screens.py hold (the picture's own pixels apart,
+  layout checks of test_screens.py hold (kolvanta_web.screens) (the picture's own pixels apart,
   which no word changes): no sideways scrolling, the picture as large as
   its place allows, every button at least 44x44 CSS pixels, and on the
   phone the picture, the answer and every button on the screen together
@@ -30,7 +30,7 @@ import kolvanta_e2e as h
 from kolvanta_web import chromium as b
 from kolvanta_web import serbian
 from kolvanta_web.axe import violations
-from test_screens import check_screen
+from kolvanta_web.screens import check_screen
 
 # #language's tables, and their <html lang>.
 LANGUAGES = {"en": "en", "sr-Cyrl": "sr-Cyrl", "sr": "sr-Latn", "hr": "hr"}

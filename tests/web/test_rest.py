@@ -22,6 +22,7 @@ import kolvanta_e2e as h
 from kolvanta_e2e import checks as c
 
 from kolvanta_web import chromium as b
+from kolvanta_web.shown import webgl_calls, webgl_counter
 
 W, H = b.OWN
 REST = 10  # seconds the picture stands still
@@ -33,26 +34,12 @@ VISIBILITY = """
     document.addEventListener('visibilitychange', () => visibility.push(
         [document.visibilityState, window.Kolvanta.frame, performance.now()]));"""
 
-COUNTER = """
-    window.webglCalls = 0;
-    var gl = WebGLRenderingContext.prototype;
-    Object.getOwnPropertyNames(gl).forEach(function(name) {
-        var d = Object.getOwnPropertyDescriptor(gl, name);
-        if (typeof d.value !== 'function' || name === 'constructor') return;
-        var f = d.value;
-        gl[name] = function() { window.webglCalls++; return f.apply(this, arguments); };
-    });"""
-
-
-def calls(p):
-    return p.js("return window.webglCalls;")
-
 
 def check_rest(p, seconds, label):
     """No WebGL call for `seconds` while the frames go on."""
-    before, frame = calls(p), p.frame()
+    before, frame = webgl_calls(p), p.frame()
     time.sleep(seconds)
-    after, later = calls(p), p.frame()
+    after, later = webgl_calls(p), p.frame()
     print(f"{label}: {after - before} WebGL calls in {seconds} s, frames {frame} to {later}")
     h.check(later > frame + seconds * 5, f"{label}: the frames stopped ({frame} to {later})")
     h.check(after == before, f"{label}: {after - before} WebGL calls in {seconds} s at rest")
@@ -80,27 +67,27 @@ def check_hidden(p):
 
 def main(args):
     with b.Page(args.build_dir, args.artifacts) as p:
-        p.cdp("Page.addScriptToEvaluateOnNewDocument", source=COUNTER)
+        p.cdp("Page.addScriptToEvaluateOnNewDocument", source=webgl_counter())
         p.driver.get("file://" + p.path)
         p.wait_frames(5)
-        first = calls(p)
+        first = webgl_calls(p)
         h.check(first > 0, "the first frames made no WebGL call")
         check_rest(p, REST, "at rest")
         image = p.picture("after-rest")
         c.check_picture(image, W, H, f"after {REST} s at rest")
         c.check_start(image, W, H, f"after {REST} s at rest")
 
-        before = calls(p)
+        before = webgl_calls(p)
         p.key("ArrowDown", count=45)
         p.settle()
-        h.check(calls(p) > before, "the turn made no WebGL call")
+        h.check(webgl_calls(p) > before, "the turn made no WebGL call")
         c.check_turned(p.picture("turned"), W, H, "after Down x45")
         check_rest(p, 2, "at rest after the turn")
 
-        before = calls(p)
+        before = webgl_calls(p)
         p.js("document.getElementById('picture').style.maxWidth = '400px';")
         p.settle()
-        h.check(calls(p) > before, "the smaller picture made no WebGL call")
+        h.check(webgl_calls(p) > before, "the smaller picture made no WebGL call")
         buffer = p.js("var c = document.getElementById('picture'); return [c.width, c.height];")
         h.check(buffer[0] == round(400 * b.SCALE_FACTOR), f"the drawing buffer is {buffer}")
         c.check_turned(p.picture("smaller"), W, H, "the smaller picture")

@@ -26,6 +26,7 @@ import re
 import subprocess
 
 import kolvanta_e2e as h
+from kolvanta_e2e import answers
 from kolvanta_e2e.wine import Wine
 
 DEATH = "*DeathTest.*"
@@ -124,10 +125,7 @@ def check_answers(wine, args):
     workdir = os.path.join(args.artifacts, "answers")
     os.makedirs(workdir, exist_ok=True)
     scenes_path = os.path.join(workdir, "scenes.txt")
-    with open(scenes_path, "wb") as f:
-        subprocess.run([os.environ["KOLVANTA_SCENES"]], stdout=f, check=True, timeout=600)
-    with open(scenes_path, "rb") as f:
-        scenes = f.read().split(b"\n")[:-1]
+    scenes = answers.write_scenes(scenes_path)
     outputs = {}
     for name, command, env in (("linux", [os.environ["KOLVANTA_ANSWERS"]], None),
                                ("windows", wine.command(exe), wine.env())):
@@ -144,17 +142,9 @@ def check_answers(wine, args):
     linux, windows = outputs["linux"], outputs["windows"]
     h.check(windows.count(b"\r\n") == windows.count(b"\n"),
             "the Windows answers' lines do not all end with CR LF")
-    linux, windows = linux.split(b"\n")[:-1], windows.replace(b"\r\n", b"\n").split(b"\n")[:-1]
-    counts = (sum(1 for a in linux if a.startswith(c + b" ")) for c in (b"0", b"1", b"2"))
-    print(f"{len(scenes)} scenes; results 0/1/2: " + "/".join(str(n) for n in counts))
-    h.check(len(scenes) >= 260000 and len(linux) == len(scenes),
-            f"{len(scenes)} scenes, {len(linux)} Linux answers")
-    for number, (a, b) in enumerate(zip(linux, windows)):
-        h.check(a == b, f"scene {number} ({scenes[number].decode()}): the Linux build answers\n  "
-                        f"{a.decode()}\nthe Windows build\n  {b.decode()}")
-    h.check(len(windows) == len(linux), f"{len(windows)} Windows answers for {len(scenes)} scenes")
-    for code in (b"0", b"1", b"2"):
-        h.check(any(a.startswith(code + b" ") for a in linux), f"no scene answered {code.decode()}")
+    linux = answers.lines(linux, "Linux answers")
+    windows = answers.lines(windows.replace(b"\r\n", b"\n"), "Windows answers")
+    answers.compare(scenes, linux, windows, "Linux", "Windows")
 
 
 def main(args):

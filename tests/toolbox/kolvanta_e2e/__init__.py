@@ -19,6 +19,8 @@ Beside them, imported by name where a test needs them:
 - view: where the program draws things;
 - checks: the checks and tables of expected values that several tests share;
 - demo_model: the demonstration's reports, worked out frame by frame;
+- answers: the differential scenes' answers of two builds, compared byte
+  for byte;
 - packaged: the Debian package under test and a packaged program's run;
 - wine: a private Wine prefix, for the Windows build's tests.
 

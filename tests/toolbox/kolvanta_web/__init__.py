@@ -2,12 +2,14 @@
 engine, through one interface.
 
     shown          the interface every driven page gives (Shown), and the
-                   helpers on what a page shows (the console, the report)
+                   helpers on what a page shows (the console, the report,
+                   the WebGL calls it makes)
     chromium       the page in headless Chromium (Page), with DevTools'
                    input, device emulation and touch
     engines        the page in Firefox ESR (FirefoxPage, over WebDriver BiDi
                    with firefox_driver.js) and in WebKitGTK (WebKitPage)
     engine_checks  the main checks, which every engine passes
+    screens        the layout checks on one screen, in Chromium's emulation
     axe            axe-core's accessibility checks, run in a Chromium page
     words          the page's words' tables, read by running its parts in Node
     serbian        Serbian's Latin and Cyrillic scripts, one into the other

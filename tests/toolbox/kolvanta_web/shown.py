@@ -132,3 +132,33 @@ def message_frame(message):
     frames = h.parse_report(message + "\n")
     h.check(len(frames) == 1, f"#report should hold one message, holds {message!r}")
     return frames[0]
+
+
+def webgl_counter(timed=False):
+    """A script that counts every WebGL call of the page in window.webglCalls
+    and, `timed`, adds up their time in window.webglTime (milliseconds): for
+    a page's new documents (Page.addScriptToEvaluateOnNewDocument)."""
+    call = """
+            window.webglCalls++;
+            var start = performance.now();
+            try { return f.apply(this, arguments); } finally {
+                window.webglTime += performance.now() - start;
+            }""" if timed else """
+            window.webglCalls++;
+            return f.apply(this, arguments);"""
+    return """
+    window.webglCalls = 0;
+    window.webglTime = 0;
+    var gl = WebGLRenderingContext.prototype;
+    Object.getOwnPropertyNames(gl).forEach(function(name) {
+        var d = Object.getOwnPropertyDescriptor(gl, name);
+        if (typeof d.value !== 'function' || name === 'constructor') return;
+        var f = d.value;
+        gl[name] = function() {""" + call + """
+        };
+    });"""
+
+
+def webgl_calls(page):
+    """The WebGL calls that webgl_counter() has counted so far."""
+    return page.js("return window.webglCalls;")

@@ -56,19 +56,24 @@ def check(condition, message):
         raise TestFailure(message)
 
 
-def run_test(main, description):
+def run_test(main, description, options=None):
     """Runs `main(args)` as a test script and exits with its status.
 
     The command line is `--build-dir DIR` (where the programs are built) and
     optionally `--artifacts DIR` (where screenshots and console logs are
     kept; by default a temporary directory that is removed after a pass and
-    kept, with its path printed, after a failure). `main` gets the parsed
-    arguments with `build_dir` and `artifacts` set; it passes by returning and
-    fails by raising (TestFailure for a failed check).
+    kept, with its path printed, after a failure), and the script's own
+    options, which `options(parser)` adds to the argparse parser where it is
+    given. `main` gets the parsed arguments with `build_dir` and `artifacts`
+    set; it passes by returning and fails by raising (TestFailure for a
+    failed check).
     """
-    parser = argparse.ArgumentParser(description=description)
+    parser = argparse.ArgumentParser(description=description,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build-dir", required=True, help="CMake build directory")
     parser.add_argument("--artifacts", help="directory for screenshots and logs")
+    if options:
+        options(parser)
     args = parser.parse_args()
     args.build_dir = os.path.abspath(args.build_dir)
     own_artifacts = args.artifacts is None

@@ -87,4 +87,3 @@ def check_screen(p, args, name, width, height, scale, mobile, all_visible, pictu
         h.check(not hidden, f"{name}: off the screen: {hidden}")
     if picture:
         c.check_start(p.picture(f"picture-{name}"), W, H, name)
-

@@ -6,10 +6,10 @@ full-screen build) must pass the very tests that the Linux build's test
 programs list (KOLVANTA_UNIT_TESTS, KOLVANTA_UNIT_TESTS_FS), every one by
 name: a run that finds no tests, or fewer, fails. The death tests of the
 matrix run apart: they expect the assertion report of the GNU C library
-("matrica.h:110: ... Assertion `m1.dy == m2.dx' failed."), and Windows' C run
-time writes the same facts in its own words ("Assertion failed: m1.dy ==
-m2.dx, file ...matrica.h, line 110"), so each must die with exactly the
-report that its expectation names, in Windows' form.
+("matrica.h:<line>: ... Assertion `m1.dy == m2.dx' failed."), and Windows' C
+run time writes the same facts in its own words ("Assertion failed: m1.dy ==
+m2.dx, file ...matrica.h, line <line>"), so each must die with the report of
+the condition and the header that its expectation names, in Windows' form.
 
 Then the scenes of the differential test (its own generator and seeds,
 written by the Linux program KOLVANTA_SCENES) are answered by the Linux

@@ -3,8 +3,10 @@
 words-sr-cyrl.js, ready to paste: for the keys named, or else for every key
 that the Cyrillic table lacks. Words with dž, lj or nj are named on stderr:
 where those are two letters (nad-živeti), add the word to TWO_LETTERS in
-kolvanta_web/serbian.py. test_words.py checks the result.
+kolvanta_web/serbian.py. test_words.py checks the result. It takes the
+toolbox from PYTHONPATH, as the tests do:
 
+    export PYTHONPATH=tests/toolbox
     python3 tests/web/cyrillic.py              # the keys words-sr-cyrl.js lacks
     python3 tests/web/cyrillic.py intro demo   # these keys
 """

@@ -5,7 +5,8 @@ build-web/kolvanta.html alone in a folder, opened from file:// in headless
 Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
 
 - it is one file of at most 1 MiB, opened alone from its folder, and loads
-  nothing else; it declares its character set in its first 1024 bytes;
+  nothing else; it declares its character set in its first 1024 bytes and
+  ships none of its sources' comments;
 - the picture (canvas#picture) fits the window in the program's 4:3
   proportions, its drawing buffer in device pixels (sharp), the system
   pointer hidden over it, and it has the keyboard focus;
@@ -58,6 +59,11 @@ def check_file(path):
         text = f.read()
     h.check("data:application/octet-stream;base64," in text,
             "the page does not hold the WebAssembly")
+    # The sources' comments stay in the sources: the markup's, the style's
+    # and the scripts' (minified) alike.
+    for opening in ("<!--", "/*"):
+        h.check(opening not in text, f"the page ships a comment: {opening!r} at "
+                                     f"{text[text.find(opening):][:60]!r}")
     # Browsers look for the character set in the first 1024 bytes only.
     with open(path, "rb") as f:
         start = f.read(1024).lower()

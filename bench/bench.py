@@ -14,7 +14,7 @@ key), and is ended with Escape. Printed: one Markdown table of medians, with
 the spread of the runs.
 
 Usage: bench/bench.py [--build-dir DIR] [--rounds N] [--seconds S] [--no-build]
-Needs what scripts/setup.sh --test installs.
+Needs what scripts/setup.sh --tests installs.
 """
 
 import argparse
@@ -237,7 +237,7 @@ def main():
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool", "cmake"):
         if shutil.which(tool) is None:
-            sys.exit(f"{tool} is missing: run scripts/setup.sh --test")
+            sys.exit(f"{tool} is missing: run scripts/setup.sh --tests")
 
     build_dir = args.build_dir.resolve()
     if not args.no_build:

@@ -35,7 +35,7 @@
 // build we ship, so NDEBUG is undefined here before <cassert> is read.
 //
 // Line numbers. The assertion report names the line of each check, and the
-// tests and the bug reports we have written refer to them:
+// bug reports we have written refer to them (the tests do not):
 //     line 103  "x >= 0 && x < dx"  row index of operator()
 //     line 104  "y >= 0 && y < dy"  column index of operator()
 //     line 110  "m1.dy == m2.dx"    inner dimensions of operator*

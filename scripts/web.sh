@@ -2,6 +2,8 @@
 # Builds Kolvanta for the browser with Debian's emscripten:
 #   build-web/kolvanta.html   the page, one file with the WebAssembly inside;
 #                             it works opened from disk, with no server
+#   build-web/site/           the same page as a site that installs (index.html,
+#                             manifest, service worker, icons) for a web server
 #
 #   scripts/web.sh           the page
 #   scripts/web.sh --tests   also, for Node, the unit tests (build-web/unit-tests.js)
@@ -23,7 +25,7 @@ case "$*" in
     *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
 esac
 
-packages=(emscripten nodejs esbuild node-parse5)
+packages=(emscripten nodejs esbuild node-parse5 librsvg2-bin)
 [ "$tests" = ON ] && packages+=(libgtest-dev chromium chromium-driver python3-selenium python3-pil
                                 firefox-esr webkit2gtk-driver xvfb xauth python3-xlib poppler-utils)
 # Debian's npm, unless the node in use brings its own.

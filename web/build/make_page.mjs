@@ -12,8 +12,14 @@
 // places in the text say where each change goes, so that the rest stays as
 // written.
 //
+// With --site, the page is the index.html of the site that installs
+// (build-web/site): its Content-Security-Policy lets it also load the site's
+// own manifest, worker and icons, and its head links the manifest and the
+// icons and names the page for a home screen.
+//
 //   node make_page.mjs --page page.html --style style.css --script page.js
 //                      --program kolvanta.js --words words.js --output kolvanta.html
+//                      [--site]
 //
 // Node finds parse5 through NODE_PATH (Debian's node-parse5 in
 // /usr/share/nodejs).
@@ -26,16 +32,32 @@ import {parseArgs} from "node:util";
 const require = createRequire(import.meta.url);
 const {parse} = require("parse5");
 
-const {values: files} = parseArgs({
-  options: Object.fromEntries(["page", "style", "script", "program", "words", "output"].map(
-      (name) => [name, {type: "string"}])),
+const {values: options} = parseArgs({
+  options: Object.assign(Object.fromEntries(["page", "style", "script", "program", "words",
+                                             "output"].map((name) => [name, {type: "string"}])),
+                         {site: {type: "boolean", default: false}}),
 });
+const {site, ...files} = options;
 for (const [name, path] of Object.entries(files)) {
   if (!path) throw new Error(`make_page.mjs: --${name} is missing`);
 }
 
 const {WORDS} = await import(pathToFileURL(files.words).href);
 const english = WORDS.en;
+
+// The site's policy: the one file's, and the site's own manifest, worker
+// and icons.
+const SITE_POLICY = "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; " +
+                    "style-src 'unsafe-inline'; connect-src data:; img-src 'self'; " +
+                    "manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'";
+// What the site's head adds after the viewport's <meta>.
+const SITE_HEAD = ['<link rel="manifest" href="manifest.webmanifest">',
+                   '<meta name="theme-color" content="#15171a">',
+                   '<link rel="icon" href="icon-192.png" sizes="192x192" type="image/png">',
+                   '<link rel="apple-touch-icon" href="apple-touch-icon.png">',
+                   `<meta name="apple-mobile-web-app-title" content="${english.title}">`,
+                   '<meta name="apple-mobile-web-app-capable" content="yes">',
+                   '<meta name="mobile-web-app-capable" content="yes">'];
 
 function escapeText(text) {
   return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
@@ -86,6 +108,12 @@ function visit(node) {
   }
   if (node.attrs) {
     const attribute = Object.fromEntries(node.attrs.map((a) => [a.name, a.value]));
+    if (site && node.nodeName === "meta" && attribute["http-equiv"] === "Content-Security-Policy")
+      setAttribute(node, "content", SITE_POLICY);
+    if (site && node.nodeName === "meta" && attribute.name === "viewport") {
+      const end = node.sourceCodeLocation.endOffset;
+      edits.push({from: end, to: end, text: "\n" + SITE_HEAD.join("\n")});
+    }
     if ("data-text" in attribute) setContent(node, escapeText(word(attribute["data-text"])));
     if ("data-html" in attribute) setContent(node, word(attribute["data-html"]));
     if ("data-title" in attribute) setAttribute(node, "title", word(attribute["data-title"]));

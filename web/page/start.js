@@ -28,6 +28,7 @@ import "./meeting.js";
 import "./speak.js";
 import {practiceCopy} from "./practice.js";
 import "./keep.js";
+import "./site.js";
 
 var stage = document.getElementById("stage");
 var endedBox = document.getElementById("ended");

@@ -189,4 +189,6 @@ export default {
   taskUnknown: "The link names a task that this page does not know, “{0}”: the page " +
                "opens with no task.",
   endTask: "Close the task",
+  newVersion: "A new version of Kolvanta is ready.",
+  newVersionLoad: "Load it",
 };

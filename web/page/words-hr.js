@@ -194,4 +194,6 @@ export default {
   taskUnknown: "Poveznica navodi zadatak koji ova stranica ne poznaje, „{0}”: stranica se " +
                "otvara bez zadatka.",
   endTask: "Zatvori zadatak",
+  newVersion: "Nova inačica Kolvante je spremna.",
+  newVersionLoad: "Učitaj je",
 };

@@ -183,4 +183,6 @@ export default {
   taskUnknown: "Link navodi zadatak koji ova stranica ne poznaje, „{0}“: stranica se " +
                "otvara bez zadatka.",
   endTask: "Zatvori zadatak",
+  newVersion: "Nova verzija Kolvante je spremna.",
+  newVersionLoad: "Učitaj je",
 };

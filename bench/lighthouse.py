@@ -7,6 +7,9 @@ first: it builds the page and installs Chromium and npm).
     bench/lighthouse.py --runs 5 --preset mobile
     bench/lighthouse.py --page before.html --page build-web/kolvanta.html
                                       # pages side by side, in turn within each run
+    bench/lighthouse.py --site        # and beside the page, in turn, the site that
+                                      # installs (build-web/site/index.html, its
+                                      # manifest, worker and icons served beside it)
     bench/lighthouse.py --floors      # and beside the page, in turn, the floors:
                                       # bench/web/floor-plain.html (no picture),
                                       # bench/web/floor-webgl.html (the picture's WebGL
@@ -88,6 +91,9 @@ def serve(folder):
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {".webmanifest": "application/manifest+json", ".js": "text/javascript",
+                      ".html": "text/html; charset=utf-8", ".png": "image/png"}
+
     def log_message(self, *args):
         pass
 
@@ -188,8 +194,14 @@ def main():
                         help="also audit, in turn with the pages, a page with no picture, "
                              "one that draws one triangle in the picture's WebGL context and "
                              "the build's program alone (bench/web/floor-*.html)")
+    parser.add_argument("--site", action="store_true",
+                        help="also audit, in turn with the pages, the site that installs "
+                             "(build-web/site), served with its files")
     args = parser.parse_args()
     pages = args.page or [os.path.join(args.build_dir, "kolvanta.html")]
+    site_dir = os.path.join(args.build_dir, "site")
+    if args.site and not os.path.isdir(site_dir):
+        sys.exit(f"no {site_dir}: run scripts/web.sh --tests first")
     if args.floors:
         pages += [os.path.join(REPO, "bench", "web", f"floor-{name}.html")
                   for name in ("plain", "webgl")]
@@ -200,21 +212,27 @@ def main():
             sys.exit(f"no {page}: run scripts/web.sh --tests first")
     lighthouse = install(os.path.join(args.build_dir, "lighthouse"))
     presets = ("desktop", "mobile") if args.preset == "both" else (args.preset,)
-    names = [os.path.basename(p) if len(pages) == 1 else f"{n + 1}: {os.path.basename(p)}"
-             for n, p in enumerate(pages)]
+    names = [os.path.basename(p) if len(pages) == 1 and not args.site
+             else f"{n + 1}: {os.path.basename(p)}" for n, p in enumerate(pages)]
+    paths = [f"page-{n + 1}.html" for n in range(len(pages))]
+    if args.site:
+        names.append("site: index.html")
+        paths.append("installs/index.html")
     results = {(n, p): [] for n in names for p in presets}
     with tempfile.TemporaryDirectory() as folder:
         site = os.path.join(folder, "site")
         os.mkdir(site)
         for n, page in enumerate(pages):  # each under a name of its own, one server for all
             shutil.copyfile(page, os.path.join(site, f"page-{n + 1}.html"))
+        if args.site:
+            shutil.copytree(site_dir, os.path.join(site, "installs"))
         server = serve(site)
         port = server.server_address[1]
         for run in range(args.runs):
             # The pages and the presets in turn, so that all see the same load.
             for preset in presets:
                 for n, name in enumerate(names):
-                    url = f"http://127.0.0.1:{port}/page-{n + 1}.html"
+                    url = f"http://127.0.0.1:{port}/{paths[n]}"
                     result = run_once(lighthouse, url, preset, folder)
                     results[(name, preset)].append(result)
                     log(name, preset, run + 1,

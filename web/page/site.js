@@ -37,5 +37,9 @@ if (document.querySelector('link[rel="manifest"]') && "serviceWorker" in navigat
     if (served) showNewVersion();
     served = true;
   });
-  navigator.serviceWorker.register("sw.js").catch(function() { /* the page works on without */ });
+  // Once the page has loaded, so that the worker's fetching of the site
+  // does not compete with the program's start.
+  window.addEventListener("load", function() {
+    navigator.serviceWorker.register("sw.js").catch(function() { /* the page works on without */ });
+  });
 }

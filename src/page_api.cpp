@@ -11,6 +11,9 @@
 //    (ReadScene, scene_text.h): before main, the link's the page was opened
 //    by; between two frames, the scenes that the page sets (a prepared
 //    case, a typed coordinate, a step undone or redone);
+//  - the state that a learning platform kept for the page (ReadResume,
+//    resume_text.h), read before main: its scene opened, its counts kept
+//    for the page to ask;
 //  - the kind of the frame's answer (kolvanta_answer), rather than the
 //    page's reading of the report's words;
 //  - the facts that the page needs of the program, once, as it starts
@@ -26,6 +29,7 @@
 //    steps (undo and redo) and the scenes it sets between two frames.
 // Linked into the browser's program only; prints nothing.
 #include "glfw2.h"
+#include "resume_text.h"
 #include "scene_text.h"
 #include "seminarski.h"
 #include "web/gl1_web.h"
@@ -131,6 +135,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_open_scene(const char* text) {
     return 0;
 }
 
+namespace {
+// The state that the last kolvanta_read_resume read: tasks as bits, counts
+// of guesses, the scene in scene units.
+resumetext::State resumed;
+} // namespace
+
+// Reads `text` (UTF-8) as the state a platform kept (resume_text.h), over
+// the scene as it stands. When the whole text reads, its scene is the
+// program's, as kolvanta_open_scene leaves it, and kolvanta_resumed gives
+// its counts; returns 0 then. Otherwise the resumetext::Fault, and nothing
+// changes: neither the scene nor the counts.
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_read_resume(const char* text) {
+    resumetext::State state;
+    const resumetext::Fault fault = resumetext::ReadResume(text, CurrentScene(), &state);
+    if (fault != resumetext::Fault::None)
+        return static_cast<int>(fault);
+    resumed = state;
+    for (int i = 0; i < scenetext::PointCount; i++)
+        *Points[i] = resumed.scene.points[i];
+    xangle = resumed.scene.turnX;
+    yangle = resumed.scene.turnY;
+    Select(resumed.scene.selected);
+    return 0;
+}
+
+// What the last state read holds: which 0, the done tasks' bits (in the
+// order of resumetext::TaskNames); 1, the guesses right; 2, those checked.
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_resumed(int which) {
+    return which == 0 ? static_cast<int>(resumed.done) : which == 1 ? resumed.right : resumed.asked;
+}
+
 // Selects the point named by the character code `letter` ('A' for A), as a
 // click on its handle does; returns 1, or 0 for a letter that names no point
 // (and nothing changes).
@@ -164,7 +199,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_answer() { return StatusPreseka; }
 //    "reach": 1000,                    a link's coordinates lie within +-reach
 //    "step": 0.1,                      scene units a move key moves the selected point
 //    "turn": 2,                        degrees an arrow key turns the picture
-//    "faults": {"notAPoint": 4, ...}}  kolvanta_open_scene's faults, by name
+//    "faults": {"notAPoint": 4, ...},  kolvanta_open_scene's faults, by name
+//    "tasks": ["vertex", ...]}         the worksheet's tasks, in its order
 // Numbers are written with 17 significant digits, which read back the same.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_facts() {
     static std::string facts;
@@ -210,7 +246,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_facts() {
         facts += name;
         facts += "\": " + std::to_string(static_cast<int>(fault));
     }
-    facts += "}}";
+    facts += "}, \"tasks\": [";
+    for (int i = 0; i < resumetext::TaskCount; i++) {
+        facts += i > 0 ? ", \"" : "\"";
+        facts += resumetext::TaskNames[i];
+        facts += "\"";
+    }
+    facts += "]}";
     return facts.c_str();
 }
 

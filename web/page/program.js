@@ -15,7 +15,8 @@ export var frame = 0;     // frames drawn by the current run
 export var ended = false; // the current run has ended
 // What the program says of itself (kolvanta_facts, read once it runs): the
 // points' order, the default scene, the triangle's colours, the
-// coordinates' limit, the keys' step and turn, the scene reader's faults.
+// coordinates' limit, the keys' step and turn, the scene reader's faults,
+// the worksheet's tasks in order.
 // (The picture's size comes as the program opens its window.) The page
 // keeps no copy of them. null until the first run has started.
 export var facts = null;
@@ -136,6 +137,22 @@ export function openText(text) {
   var fault = run._kolvanta_open_scene(at);
   run._free(at);
   return fault ? {fault: fault, part: run.UTF8ToString(run._kolvanta_unread_part())} : null;
+}
+
+// Hands the program the state a learning platform kept
+// (kolvanta_read_resume, src/resume_text.h), before its main runs: when
+// the whole text reads, its scene is the program's and the result is
+// {done: [task names, in the worksheet's order], right, asked}; otherwise
+// {fault}, and nothing has changed.
+export function readResume(text) {
+  var size = run.lengthBytesUTF8(text) + 1, at = run._malloc(size);
+  run.stringToUTF8(text, at, size);
+  var fault = run._kolvanta_read_resume(at);
+  run._free(at);
+  if (fault) return {fault: fault};
+  var bits = run._kolvanta_resumed(0);
+  return {done: facts.tasks.filter(function(name, i) { return (bits >> i) & 1; }),
+          right: run._kolvanta_resumed(1), asked: run._kolvanta_resumed(2)};
 }
 
 // The working behind the answer for the points as they stand

@@ -1,0 +1,90 @@
+// resume_text.cpp: the reading of the state a platform keeps for the page
+// (resume_text.h), part by part into a copy that becomes the state only
+// once every part has been read; the scene part by the scene reader.
+#include "resume_text.h"
+
+#include <cstring>
+
+namespace resumetext {
+
+namespace {
+
+// The part `name=` at text[*at], up to the next ";" (or the end, for the
+// last part): its value in *value, and *at past it.
+bool Part(const std::string& text, const char* name, bool last, std::size_t* at,
+          std::string* value) {
+    const std::size_t length = std::strlen(name);
+    if (text.compare(*at, length, name) != 0)
+        return false;
+    const std::size_t start = *at + length;
+    const std::size_t end = last ? text.size() : text.find(';', start);
+    if (end == std::string::npos)
+        return false;
+    *value = text.substr(start, end - start);
+    *at = last ? end : end + 1;
+    return true;
+}
+
+// A count: 0, or digits with no leading zero, at most CountLimit.
+bool ReadCount(const std::string& value, int* count) {
+    if (value.empty() || value.size() > 4 || (value.size() > 1 && value[0] == '0'))
+        return false;
+    int n = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + (c - '0');
+    }
+    *count = n;
+    return n <= CountLimit;
+}
+
+// Task names joined by ",", each after the one before in TaskNames.
+bool ReadTasks(const std::string& value, unsigned* done) {
+    unsigned bits = 0;
+    int next = 0; // the first task that may still come
+    std::size_t start = 0;
+    while (start < value.size()) {
+        std::size_t end = value.find(',', start);
+        if (end == std::string::npos)
+            end = value.size();
+        else if (end + 1 == value.size())
+            return false; // a trailing comma
+        const std::string name = value.substr(start, end - start);
+        int found = -1;
+        for (int i = next; i < TaskCount; i++)
+            if (name == TaskNames[i])
+                found = i;
+        if (found < 0)
+            return false;
+        bits |= 1u << found;
+        next = found + 1;
+        start = end + 1;
+    }
+    *done = bits;
+    return true;
+}
+
+} // namespace
+
+Fault ReadResume(const std::string& text, const scenetext::Scene& defaults, State* state) {
+    if (text.size() > Limit)
+        return Fault::TooLong;
+    std::size_t at = 0;
+    std::string version, tasks, right, asked, scene;
+    if (!Part(text, "v=", false, &at, &version) || version != "1" ||
+        !Part(text, "done=", false, &at, &tasks) || !Part(text, "right=", false, &at, &right) ||
+        !Part(text, "asked=", false, &at, &asked) || !Part(text, "scene=", true, &at, &scene))
+        return Fault::NotAState;
+    State read;
+    if (!ReadTasks(tasks, &read.done))
+        return Fault::BadTasks;
+    if (!ReadCount(right, &read.right) || !ReadCount(asked, &read.asked) || read.right > read.asked)
+        return Fault::BadCount;
+    if (ReadScene(scene, defaults, &read.scene).fault != scenetext::Fault::None)
+        return Fault::BadScene;
+    *state = read;
+    return Fault::None;
+}
+
+} // namespace resumetext

@@ -27,7 +27,8 @@ packages=(g++ cmake make pkg-config libglfw3-dev libx11-dev libxrandr-dev libgl1
 if [ "$tests" -eq 1 ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev python3 xvfb xauth
                xdotool imagemagick x11-utils x11-xserver-utils valgrind python3-pil python3-xlib
-               openbox x11-apps weston xwayland xserver-xorg-core xserver-xorg-video-dummy)
+               openbox x11-apps weston xwayland xserver-xorg-core xserver-xorg-video-dummy
+               clang-14 libclang-rt-14-dev)
 fi
 packages+=("$@")
 

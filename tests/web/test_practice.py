@@ -278,7 +278,8 @@ def main(args):
     with b.Page(args.build_dir, args.artifacts) as p:
         p.wait_frames(3)
         h.check(p.js(STATE) == {"on": False, "asked": 0, "right": 0, "task": None,
-                                "done": False}, f"at the start: {p.js(STATE)}")
+                                "done": False, "doneTasks": [], "sheet": False, "score": 0},
+                f"at the start: {p.js(STATE)}")
         h.check(p.js("return document.getElementById('guess').hidden;"), "the guess shows")
         check_hidden(p, False, "at the start")
         h.check(not grey(p, "practice-off"), "the picture is grey before practice")

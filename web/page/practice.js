@@ -30,14 +30,27 @@
 // notice. This part touches #practice, #new-scene, #practice-count, #guess
 // and what it holds, #practice-said, #practice-notice, #task-said,
 // #end-task, the buttons of #tasks and the class answer-hidden of #app.
+//
+// The worksheet: the five tasks in order, each done once and for good
+// (doneTasks), #sheet-said telling which are done and what is left and
+// each task's button marked (data-done). It is on where the page runs on
+// a learning platform (platform.js) or where the link says "sheet=" and
+// the tasks done (for use without one); it then opens the first task not
+// done. Each task done and each guess checked is told to platform.js,
+// with the score (platform.js's scoreOf); at the end it keeps the state
+// to resume from (resume_text.h's form: the tasks done, the counts, the
+// scene), and a resumed launch reads it back through program.js. A state
+// that does not read gives a fresh start and platform.js's notice.
 
 import {onTriangle} from "./cases.js";
 import {app} from "./controls.js";
 import {KINDS, cut} from "./format.js";
 import {t} from "./language.js";
-import {frameDone, languageSet, newRun} from "./parts.js";
-import {facts, project, running} from "./program.js";
-import {linkPart, scene, showScene} from "./scene.js";
+import {factsRead, frameDone, languageSet, newRun} from "./parts.js";
+import {guessChecked, keepOnLeaving, onPlatform, resumeRefused, resumeText, scoreOf,
+        taskDone as platformTaskDone} from "./platform.js";
+import {facts, project, readResume, running} from "./program.js";
+import {linkPart, scene, sceneText, showScene} from "./scene.js";
 import {answerWords, hideSpoken} from "./speak.js";
 import {changeScene} from "./undo.js";
 import {working} from "./why.js";
@@ -67,6 +80,10 @@ var taskDone = false;    // the open task is done in the scene as it stands
 var said = null;         // what #practice-said says: {key, w (the working), b}, or null
 var refusal = null;      // what #practice-notice says: {key, a, b}, or null
 var kindBag = [];        // the kinds "New scene" has still to give in this round
+var doneTasks = [];      // the tasks done, once and for good, in the worksheet's order
+var sheet = onPlatform();  // the worksheet is on: on a platform, or by the link's "sheet="
+var sheetStarted = false;  // the worksheet has opened its first task not done
+var resumeRead = false;    // the platform's kept state has been read (once, at the first run)
 
 // Each task: its start scene (the cases' triangle, scene units) and
 // whether it is done, from the working w and the scene s.
@@ -91,6 +108,8 @@ var TASKS = {
          done: function(w) { return w.kind === 1 && w.signs[1] === 0 && w.signs[0] !== 0; }},
 };
 
+var SHEET = Object.keys(TASKS);  // the worksheet's tasks, in order
+
 function near(p, q, within) {
   return [0, 1, 2].every(function(i) { return Math.abs(p[i] - q[i]) <= within; });
 }
@@ -104,6 +123,70 @@ linkPart(/^task=/, function() {
   if (TASKS.hasOwnProperty(name)) task = name;
   else refusal = {key: "taskUnknown", a: cut(name, 40)};
 });
+
+// The link's worksheet: "sheet=" and the tasks done, joined by ",", each
+// once, in the worksheet's order. A part that is not of that form opens
+// the worksheet with none done, and a notice: never half a worksheet.
+linkPart(/^sheet=/, function() {
+  return sheet && !onPlatform() ? "sheet=" + doneTasks.join(",") : "";
+}).slice(0, 1).forEach(function(part) {
+  if (onPlatform()) return;
+  sheet = true;
+  var names = part.slice(6) ? part.slice(6).split(",") : [];
+  var inOrder = names.every(function(name, i) {
+    return SHEET.indexOf(name) >= 0 && (i === 0 || SHEET.indexOf(name) > SHEET.indexOf(names[i - 1]));
+  });
+  if (inOrder) doneTasks = names;
+  else refusal = {key: "sheetUnknown", a: cut(part.slice(6), 40)};
+});
+
+// The score as it stands: 0 to 100.
+function score() {
+  return scoreOf(doneTasks.length, right);
+}
+
+// A task done in the scene: counted once, and told to the platform.
+function countTask(name) {
+  if (doneTasks.indexOf(name) >= 0) return;
+  doneTasks = SHEET.filter(function(n) { return n === name || doneTasks.indexOf(n) >= 0; });
+  platformTaskDone(name, score(), doneTasks.length === SHEET.length);
+  showScene();
+}
+
+// The state to resume from, as resume_text.h reads it.
+keepOnLeaving(function() {
+  if (!scene) return null;
+  return {state: "v=1;done=" + doneTasks.join(",") + ";right=" + right + ";asked=" + asked +
+                 ";scene=" + sceneText(scene),
+          done: doneTasks.length === SHEET.length};
+});
+
+// The platform's kept state, before the first run's main: its tasks done,
+// its counts and its scene (the scene's own link part, if any, gives way),
+// and the first task not done open; or a fresh start and the notice.
+factsRead.add(function() {
+  if (resumeRead) return;
+  resumeRead = true;
+  var text = resumeText();
+  if (!text) return;
+  var read = readResume(text);
+  if (read.fault) {
+    resumeRefused();
+    return;
+  }
+  doneTasks = read.done;
+  right = read.right;
+  asked = read.asked;
+  task = nextTask();
+  sheetStarted = true;
+  showPracticeWords();
+});
+
+// The first task of the worksheet not done, or null.
+function nextTask() {
+  var left = SHEET.filter(function(name) { return doneTasks.indexOf(name) < 0; });
+  return left.length ? left[0] : null;
+}
 
 // A new run: its answer hidden again where practice is on.
 function resetPractice() {
@@ -124,10 +207,15 @@ function practiceFrame() {
     showPracticeWords();
     showHidden();
   }
+  if (sheet && !sheetStarted && running()) {
+    sheetStarted = true;
+    if (!task && nextTask()) openTask(nextTask());
+  }
   if (!task || !working || !scene) return;
   var now = TASKS[task].done(working, scene);
   if (now === taskDone) return;
   taskDone = now;
+  if (now) countTask(task);
   showPracticeWords();
 }
 frameDone.add(practiceFrame);
@@ -183,6 +271,8 @@ function check() {
              (answer !== "point" || near(typed, working.ends[0], GUESS_TOLERANCE));
   asked++;
   if (good) right++;
+  guessChecked(guessKind === "point" ? "point(" + typed.join(",") + ")" : guessKind, good, score(),
+               doneTasks.length === SHEET.length);
   said = {key: good ? "guessRight" : guessKind === answer ? "guessFar" : "guessWrong",
           w: working, b: GUESS_TOLERANCE};
   checkedFor = working;
@@ -293,12 +383,29 @@ function showPracticeWords() {
     button.setAttribute("aria-pressed", String(open));
   });
   document.getElementById("end-task").hidden = !task;
+  showSheet();
+}
+
+// #sheet-said and the tasks' marks: which are done and what is left.
+function showSheet() {
+  var said = document.getElementById("sheet-said");
+  said.hidden = !sheet;
+  taskButtons.forEach(function(button) {
+    button.setAttribute("data-done", String(doneTasks.indexOf(button.getAttribute("data-task")) >= 0));
+  });
+  if (!sheet) return;
+  var left = SHEET.filter(function(name) { return doneTasks.indexOf(name) < 0; });
+  said.textContent = t("sheetDone", doneTasks.length, SHEET.length) + " " +
+                     (left.length ? t("sheetLeft", left.map(function(name) {
+                       return t("task." + name);
+                     }).join("; ")) : t("sheetFinished"));
 }
 languageSet.add(showPracticeWords);
 
 // window.Kolvanta.practice.
 export function practiceCopy() {
-  return {on: practising, asked: asked, right: right, task: task, done: !!task && taskDone};
+  return {on: practising, asked: asked, right: right, task: task, done: !!task && taskDone,
+          doneTasks: doneTasks.slice(), sheet: sheet, score: score()};
 }
 
 practiceSwitch.addEventListener("click", function() {

@@ -123,7 +123,9 @@ Object.defineProperty(window, "Kolvanta", {
     why: {get: whyCopy, enumerable: true},
     // Practice (practice.js): {on: #practice is on, asked: guesses
     // counted, right: of them right, task: the open task's data-task or
-    // null, done: it is done in the scene as it stands}.
+    // null, done: it is done in the scene as it stands, doneTasks: the
+    // tasks done for good, in the worksheet's order, sheet: the worksheet
+    // is on, score: 0 to 100, as the platform is told}.
     practice: {get: practiceCopy, enumerable: true},
   })),
   writable: false, configurable: false, enumerable: true,

@@ -191,4 +191,13 @@ export default {
   endTask: "Close the task",
   newVersion: "A new version of Kolvanta is ready.",
   newVersionLoad: "Load it",
+  sheetDone: "Worksheet: {0} of {1} tasks done.",
+  sheetLeft: "Still to do: {0}.",
+  sheetFinished: "Every task is done.",
+  sheetUnknown: "The link's worksheet, “{0}”, is not a list of this page's tasks: the " +
+                "worksheet starts with none done.",
+  platformRefused: "The learning platform did not take this page's work: your practice here " +
+                   "may not be recorded.",
+  resumeDamaged: "The work kept from your last visit could not be read: you start afresh.",
+  greeting: "Hello, {0}!",
 };

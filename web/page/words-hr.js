@@ -196,4 +196,13 @@ export default {
   endTask: "Zatvori zadatak",
   newVersion: "Nova inačica Kolvante je spremna.",
   newVersionLoad: "Učitaj je",
+  sheetDone: "Radni listić: riješeno {0} od {1} zadataka.",
+  sheetLeft: "Preostaje: {0}.",
+  sheetFinished: "Svi su zadatci riješeni.",
+  sheetUnknown: "Radni listić iz poveznice, „{0}”, nije popis zadataka ove stranice: listić " +
+                "počinje bez riješenih zadataka.",
+  platformRefused: "Sustav za učenje nije prihvatio rad ove stranice: vježbanje ovdje možda " +
+                   "neće biti zabilježeno.",
+  resumeDamaged: "Rad spremljen pri prošlom dolasku ne može se pročitati: počinjete iznova.",
+  greeting: "Pozdrav, {0}!",
 };

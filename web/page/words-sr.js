@@ -185,4 +185,13 @@ export default {
   endTask: "Zatvori zadatak",
   newVersion: "Nova verzija Kolvante je spremna.",
   newVersionLoad: "Učitaj je",
+  sheetDone: "Radni list: rešeno {0} od {1} zadataka.",
+  sheetLeft: "Preostalo: {0}.",
+  sheetFinished: "Svi zadaci su rešeni.",
+  sheetUnknown: "Radni list iz linka, „{0}“, nije spisak zadataka ove stranice: radni list " +
+                "počinje bez rešenih zadataka.",
+  platformRefused: "Platforma za učenje nije prihvatila rad ove stranice: vežbanje ovde možda " +
+                   "neće biti zabeleženo.",
+  resumeDamaged: "Rad sačuvan pri prošlom dolasku ne može da se pročita: počinjete iznova.",
+  greeting: "Zdravo, {0}!",
 };

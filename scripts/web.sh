@@ -4,15 +4,19 @@
 #                             it works opened from disk, with no server
 #   build-web/site/           the same page as a site that installs (index.html,
 #                             manifest, service worker, icons) for a web server
+#   build-web/kolvanta-scorm12.zip, kolvanta-scorm2004.zip
+#                             the page as a SCORM 1.2 and a SCORM 2004 package
+#                             for a learning platform (web/scorm)
 #
 #   scripts/web.sh           the page
 #   scripts/web.sh --tests   also, for Node, the unit tests (build-web/unit-tests.js)
 #                            and the differential scenes' answers (build-web/answers.js),
 #                            and what the browser tests need: Chromium and its
 #                            driver, Firefox ESR, WebKitGTK and its driver,
-#                            Selenium, Xvfb, and from npm puppeteer-core and
-#                            axe-core (the versions in tests/web/package-lock.json)
-#                            in build-web/node; no browser is downloaded
+#                            Selenium, Xvfb, xmllint, and from npm puppeteer-core,
+#                            axe-core and scorm-again (the versions in
+#                            tests/web/package-lock.json) in build-web/node; no
+#                            browser is downloaded
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build-web
@@ -25,9 +29,10 @@ case "$*" in
     *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
 esac
 
-packages=(emscripten nodejs esbuild node-parse5 librsvg2-bin)
+packages=(emscripten nodejs esbuild node-parse5 librsvg2-bin python3)
 [ "$tests" = ON ] && packages+=(libgtest-dev chromium chromium-driver python3-selenium python3-pil
-                                firefox-esr webkit2gtk-driver xvfb xauth python3-xlib poppler-utils)
+                                firefox-esr webkit2gtk-driver xvfb xauth python3-xlib poppler-utils
+                                libxml2-utils)
 # Debian's npm, unless the node in use brings its own.
 [ "$tests" = ON ] && ! command -v npm >/dev/null && packages+=(npm)
 scripts/setup.sh "${packages[@]}"
@@ -55,3 +60,4 @@ if [ "$size" -gt "$limit" ]; then
     exit 1
 fi
 echo "Built $out/kolvanta.html ($size bytes)"
+python3 web/scorm/package.py "$out"

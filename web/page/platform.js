@@ -176,8 +176,8 @@ export function taskDone(name, score, all) {
 // "point(x,y,z)"), `good` whether it was right.
 export function guessChecked(response, good, score, all) {
   if (!api) return;
-  var at = "cmi.interactions." + interactions++ + ".";
-  change([[at + "id", "guess-" + interactions], [at + "type", "fill-in"],
+  var n = interactions++, at = "cmi.interactions." + n + ".";
+  change([[at + "id", "guess-" + n], [at + "type", "fill-in"],
           [at + names.response, response], [at + "result", good ? "correct" : names.wrong]]
          .concat(scorePairs(score, all)));
 }

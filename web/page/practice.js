@@ -209,7 +209,11 @@ function practiceFrame() {
   }
   if (sheet && !sheetStarted && running()) {
     sheetStarted = true;
+    // Opened by the page, not the student: the link's notice stays.
+    var notice = refusal;
     if (!task && nextTask()) openTask(nextTask());
+    refusal = notice;
+    showPracticeWords();
   }
   if (!task || !working || !scene) return;
   var now = TASKS[task].done(working, scene);

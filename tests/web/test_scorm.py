@@ -28,6 +28,8 @@ served from 127.0.0.1 and shown in headless Chromium.
 - a platform that answers "false" to Initialize, one that answers "false"
   to every SetValue, and one that throws: the page runs, says so in
   #platform-notice, and nothing reaches the console;
+- the platform found 7 frames up (six frames between it and the page), and
+  not 8 up, where the page is as on its own;
 - the page on its own from 127.0.0.1, with no platform: no worksheet, no
   notice, no call.
 The screenshots (platform-1.2.png, platform-2004.png, and each with -sheet,
@@ -91,7 +93,20 @@ names.forEach(function(name) {
 window[version === "1.2" ? "API" : "API_1484_11"] = api;
 </script></head>
 <body><header>Platform · Homework: the segment and the triangle</header>
-<iframe id="sco" src="kolvanta.html" title="Kolvanta"></iframe></body></html>
+<iframe id="sco" title="Kolvanta"></iframe>
+<script>document.getElementById("sco").src = query.get("launch") || "kolvanta.html";</script>
+</body></html>
+"""
+# A frame between the platform and the page, as some platforms nest the
+# page in frames of their own: nest.html?left=N holds N more of them, then
+# the page.
+NEST = """<!doctype html>
+<html><head><meta charset="utf-8"><link rel="icon" href="data:,"><title>A frame</title></head>
+<body style="margin: 0"><iframe id="sco" style="border: 0; width: 100%; height: 95vh"></iframe>
+<script>
+var left = Number(new URLSearchParams(location.search).get("left"));
+document.getElementById("sco").src = left > 0 ? "nest.html?left=" + (left - 1) : "kolvanta.html";
+</script></body></html>
 """
 
 # What each version calls its elements.
@@ -191,6 +206,8 @@ def check_package(build_dir, site, version):
                 f"{name}: the primary objective's measure")
     with open(os.path.join(folder, "platform.html"), "w") as f:
         f.write(PLATFORM)
+    with open(os.path.join(folder, "nest.html"), "w") as f:
+        f.write(NEST)
     shutil.copy(os.path.join(build_dir, "node", "node_modules", "scorm-again", "dist",
                              "scorm-again.js"), folder)
     return folder
@@ -199,18 +216,24 @@ def check_package(build_dir, site, version):
 class Attempt:
     """One launch of the page in the platform's frame."""
 
-    def __init__(self, p, base, version, mode="", data=None):
+    def __init__(self, p, base, version, mode="", data=None, launch=None):
         self.p, self.version = p, version
         query = urllib.parse.urlencode({"version": version, "mode": mode,
-                                        "data": json.dumps(data or {})})
+                                        "data": json.dumps(data or {}),
+                                        "launch": launch or "kolvanta.html"})
         p.driver.switch_to.default_content()
         p.driver.get(f"{base}/{version}/platform.html?{query}")
         self.enter()
         p.wait_for(lambda s: s["frame"] >= 3, 60, f"the page in the {version} platform")
 
     def enter(self):
+        """Into the page's frame, through every frame on the way."""
         self.p.driver.switch_to.default_content()
-        self.p.driver.switch_to.frame(self.p.driver.find_element("id", "sco"))
+        while True:
+            frames = self.p.driver.find_elements("id", "sco")
+            if not frames:
+                break
+            self.p.driver.switch_to.frame(frames[0])
 
     def calls(self):
         self.p.driver.switch_to.default_content()
@@ -404,6 +427,16 @@ def check_refusing(p, base, version):
         h.check(not severe, f"{version}, {mode}: the console says {severe}")
 
 
+def check_depth(p, base):
+    for between, found in [(6, True), (7, False)]:
+        a = Attempt(p, base, "2004", launch=f"nest.html?left={between - 1}")
+        calls = a.calls()
+        state = p.js(PRACTICE)
+        h.check(state["sheet"] == found and (calls[:1] == [["Initialize", "", "true"]]) == found
+                and (calls == []) != found,
+                f"{between} frames between: {state}, calls {calls}")
+
+
 def check_alone(p, base):
     p.driver.switch_to.default_content()
     p.driver.get(f"{base}/1.2/kolvanta.html")
@@ -428,6 +461,7 @@ def main(args):
                 check_resume(p, base, version, kept)
                 check_damaged(p, base, version)
                 check_refusing(p, base, version)
+            check_depth(p, base)
             check_alone(p, base)
     finally:
         server.shutdown()

@@ -181,12 +181,12 @@ def main(args):
                     f"the case {name} reads {text!r} at {width:.0f}x{height:.0f} CSS pixels")
 
         # A changed scene first: every case changes all of it.
-        p.click_element("[data-point=R]")
+        p.click_element("button[data-point=R]")
         p.key("w", 2)
         kinds = ["none"]
         for name in NAMES:
             # The turns and the selected point as no case has them.
-            p.click_element("[data-point=A]")
+            p.click_element("button[data-point=A]")
             p.key("ArrowDown")
             p.key("ArrowLeft")
             p.settle()

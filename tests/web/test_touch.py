@@ -95,7 +95,7 @@ def check_steps_by_touch(p):
     for number, (what, action, expected, _) in enumerate(c.STEPS, 1):
         label = f"step {number} ({what}, by touch)"
         if action[0] == "click":
-            p.tap(f"[data-point={action[1]}]")
+            p.tap(f"button[data-point={action[1]}]")
         else:
             for _ in range(action[2]):
                 p.tap(f"[data-key={KEY_BUTTONS[action[1]]}]")
@@ -283,7 +283,7 @@ def main(args):
         p.js(RECORDER)
         check_tap_on_handle(p)
         check_steps_by_touch(p)
-        p.tap("[data-point=R]")
+        p.tap("button[data-point=R]")
         about_y = check_hold(p)
         check_drags(p, about_y)
         check_keyboard(p)

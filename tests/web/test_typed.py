@@ -81,7 +81,7 @@ def check_fields(p):
 def check_good(p):
     """Each good value, set by Enter or by Tab, is the double Python reads."""
     p.js("window.sameLoad = true;")
-    p.click_element("[data-point=Q]")
+    p.click_element("button[data-point=Q]")
     p.key("w", 3)  # Q's y off the tenths' grid: -6 + 0.1 + 0.1 + 0.1
     p.settle()
     for n, (text, value) in enumerate(GOOD):

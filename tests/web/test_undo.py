@@ -107,7 +107,7 @@ STEPS = [
     ("a key press", lambda p: (focus_canvas(p), p.key("w"))),
     ("a key held", lambda p: hold(p, "e", repeats=12)),
     ("a key's button", lambda p: p.click_element("[data-key=KeyA]")),
-    ("a point's button", lambda p: p.click_element("[data-point=B]")),
+    ("a point's button", lambda p: p.click_element("button[data-point=B]")),
     ("a drag", lambda p: drag(p, 60)),
     ("a typed value", lambda p: type_value(p, "#points input[data-point=C][data-axis=y]",
                                            "-2.5")),
@@ -126,7 +126,7 @@ def ask(p, way, button_id):
     if way is None:
         p.click_element(button_id)
     elif way == "button":
-        p.js("document.querySelector('[data-point=A]').focus();")
+        p.js("document.querySelector('button[data-point=A]').focus();")
         p.key("z", modifiers=CTRL)
     elif way == "y":
         focus_canvas(p)
@@ -247,6 +247,7 @@ def main(args):
         p.settle()
         stopped = scene(p)
         h.check(buttons(p)[0] == [False, True], f"after the demonstration: {buttons(p)[0]}")
+        p.js("document.getElementById('side').scrollTop = 0;")  # the field scrolled it
         p.click_element("#undo")
         p.settle()
         h.check(scene(p) == before, f"the demonstration undone: {scene(p)}, not {before}")

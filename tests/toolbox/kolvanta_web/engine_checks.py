@@ -54,7 +54,7 @@ def main_checks(p):
     message = p.settle()
     h.check(message == POINT, f"{label}: after the button y +0.1, #report says {message!r}")
 
-    p.click_element("[data-point=R]")
+    p.click_element("button[data-point=R]")
     p.settle()
     c.check_handles(p.picture(f"{label}-button-R"), W, H, "R", f"{label}: after the button R")
     pressed = p.js("return Array.from(document.querySelectorAll('[aria-pressed=true]'), "
@@ -176,7 +176,7 @@ def meeting_checks(p):
     p.click_element("#again")
     p.wait_for(lambda s: not s["ended"] and s["frame"] >= 3, 60, "a new run")
     p.click_element("#show-meeting")
-    p.click_element("[data-point=Q]")
+    p.click_element("button[data-point=Q]")
     p.key("w", count=10)
     p.key("ArrowDown", count=10)
     p.settle()

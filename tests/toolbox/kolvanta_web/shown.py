@@ -95,19 +95,29 @@ class Shown:
         """A left click on the middle of the element at `selector`, once it
         stands still: a scroll that an engine finishes later (WebKit brings
         a focused field into view after the script that focused it) would
-        otherwise move another element under the click."""
+        otherwise move another element under the click. Where the middle is
+        out of sight (scrolled away in its panel), the element is brought into
+        view first, as a person would scroll to it."""
         where = ("var r = document.querySelector('" + selector + "')"
                  ".getBoundingClientRect(); return [r.left + r.width / 2, "
                  "r.top + r.height / 2];")
-        place = self.js(where)
-        for _ in range(100):
-            time.sleep(0.05)
-            now = self.js(where)
-            if now == place:
+        seen = ("var e = document.querySelector('" + selector + "'), "
+                "r = e.getBoundingClientRect(), "
+                "at = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2); "
+                "if (at && e.contains(at)) return true; "
+                "e.scrollIntoView({block: 'nearest'}); return false;")
+        for _ in range(2):
+            place = self.js(where)
+            for _ in range(100):
+                time.sleep(0.05)
+                now = self.js(where)
+                if now == place:
+                    break
+                place = now
+            else:
+                h.check(False, f"{selector} did not stand still to be clicked: last at {place}")
+            if self.js(seen):
                 break
-            place = now
-        else:
-            h.check(False, f"{selector} did not stand still to be clicked: last at {place}")
         self.mouse_click(*place)
 
 

@@ -298,9 +298,13 @@ const gl1web::Backend Recorder = {RecordVertex, NoClearColour, NoClear,
 // up (Transform), and taken as the GL layer hands it to WebGL, in clip
 // coordinates; nothing is drawn. axis 0 gives its place from the picture's
 // left edge, 1 from its top edge, as a fraction of the picture's width or
-// height (0 to 1 within the picture). NaN for a point that the view does
-// not show (behind the eye, or beyond the near or far plane), and while no
-// window is open.
+// height (0 to 1 within the picture); NaN for a point that the view does
+// not show (behind the eye, or beyond the near or far plane). axis 2 gives
+// its depth, the clip coordinate w (the distance from the eye along the
+// view's axis, ten to a scene unit: the page compares depths with it), and
+// axes 3 and 4 the place as 0 and 1 do but for any point off the eye's own
+// plane, seen through |w|, so that the page can point towards a point the
+// picture does not show. NaN for every axis while no window is open.
 extern "C" EMSCRIPTEN_KEEPALIVE double kolvanta_project(double x, double y, double z, int axis) {
     if (!glfw2::glfwGetWindowParam(glfw2::GLFW_OPENED))
         return NAN;
@@ -314,6 +318,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE double kolvanta_project(double x, double y, doub
     gl1web::Flush();
     gl1web::SetBackend(old);
     const gl1web::Vertex& v = recorded;
+    if (axis == 2)
+        return v.w;
+    if (axis >= 3) {
+        const double w = std::fabs(v.w);
+        if (!(w > 0))
+            return NAN;
+        return axis == 3 ? (1 + v.x / w) / 2 : (1 - v.y / w) / 2;
+    }
     if (!(v.w > 0) || std::fabs(v.z) > v.w)
         return NAN;
     return axis == 0 ? (1 + v.x / v.w) / 2 : (1 - v.y / v.w) / 2;

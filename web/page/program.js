@@ -171,6 +171,27 @@ export function project(p) {
   return isFinite(u) && isFinite(v) ? [u, v] : null;
 }
 
+// The depth at which the program's view puts the scene point p as it is
+// turned now: its distance from the eye along the view's axis (the clip
+// coordinate w, ten to a scene unit), greater for a point farther off; null
+// while no window is open.
+export function depth(p) {
+  if (!run) return null;
+  var w = run._kolvanta_project(p[0], p[1], p[2], 2);
+  return isFinite(w) ? w : null;
+}
+
+// Where the scene point p lies as the view looks, as project gives it but
+// for a point that the picture does not show too (beyond its edges, the
+// near or the far plane, or behind the eye, seen through the eye's back):
+// the direction in which to point to it. null on the eye's own plane.
+export function projectAnywhere(p) {
+  if (!run) return null;
+  var u = run._kolvanta_project(p[0], p[1], p[2], 3);
+  var v = run._kolvanta_project(p[0], p[1], p[2], 4);
+  return isFinite(u) && isFinite(v) ? [u, v] : null;
+}
+
 // The picture drawn once more, now, so that the canvas holds it for a copy
 // made in the same task; false where there is no picture to draw.
 export function drawAgain() {

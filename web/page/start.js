@@ -24,6 +24,7 @@ import "./undo.js";
 import "./typed.js";
 import "./cases.js";
 import {whyCopy} from "./why.js";
+import "./overlay.js";
 import "./meeting.js";
 import "./speak.js";
 import {practiceCopy} from "./practice.js";

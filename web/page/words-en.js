@@ -121,6 +121,14 @@ export default {
   showMeeting: "Mark the meeting",
   showMeetingTitle: "Marks over the picture where the segment meets the triangle, " +
                     "with the coordinates",
+  showNames: "Names of the points",
+  showNamesTitle: "The name of each point beside it in the picture",
+  showHidden: "Hidden pieces dashed",
+  showHiddenTitle: "Dashes where the segment passes behind the triangle",
+  showAxes: "Axes",
+  showAxesTitle: "The x, y and z axes through the origin, with whole units marked",
+  showWorking: "Draw the working",
+  showWorkingTitle: "Where the line QR crosses the plane, and the perpendiculars from Q and R to it",
   pictureAbout: "The triangle A B C and the segment Q R in space, turned as the turns " +
                 "beside it say; the triangle's colour shows the answer. Keys on the " +
                 "picture: Q and A, W and S, E and D move the selected point along x, y " +

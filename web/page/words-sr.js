@@ -119,6 +119,14 @@ export default {
   // speak.js).
   showMeeting: "Obeleži presek",
   showMeetingTitle: "Obeležava na slici gde duž seče trougao, sa koordinatama",
+  showNames: "Imena tačaka",
+  showNamesTitle: "Ime svake tačke pored nje na slici",
+  showHidden: "Skriveni delovi isprekidano",
+  showHiddenTitle: "Isprekidano gde duž prolazi iza trougla",
+  showAxes: "Ose",
+  showAxesTitle: "Ose x, y i z kroz koordinatni početak, sa označenim celim jedinicama",
+  showWorking: "Nacrtaj postupak",
+  showWorkingTitle: "Gde prava QR prodire ravan, i normale iz Q i R na nju",
   pictureAbout: "Trougao A B C i duž Q R u prostoru, okrenuti kako kažu okreti pored " +
                 "slike; boja trougla pokazuje odgovor. Tasteri na slici: Q i A, W i S, " +
                 "E i D pomeraju izabranu tačku duž x, y i z; strelice okreću sliku; B " +

@@ -72,11 +72,21 @@ class Shown:
 
     # --- Pictures ----------------------------------------------------------------
 
-    def picture(self, name=None, own=OWN):
+    def picture(self, name=None, own=OWN, overlay=False):
         """The canvas as shown, scaled back to the program's pixels (each
         pixel the average of the device pixels it covers) as a harness Image;
-        with `name`, also kept as artifacts/name.png."""
-        shot = self.screenshot()
+        with `name`, also kept as artifacts/name.png. The points' names and
+        the rest of #overlay are left out of the shot, so that it is the
+        program's picture, unless `overlay`."""
+        if not overlay:
+            self.js("var o = document.getElementById('overlay'); "
+                    "if (o) o.style.visibility = 'hidden';")
+        try:
+            shot = self.screenshot()
+        finally:
+            if not overlay:
+                self.js("var o = document.getElementById('overlay'); "
+                        "if (o) o.style.visibility = '';")
         ratio = shot.width / self.js("return window.innerWidth;")
         left, top, width, height = self.canvas_rect()
         box = (left * ratio, top * ratio, (left + width) * ratio, (top + height) * ratio)

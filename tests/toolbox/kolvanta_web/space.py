@@ -1,0 +1,254 @@
+"""The scene in space as the tests work it out on their own, to check what the
+page draws over the picture (overlay.js) against it: where the program's view
+puts a point (engine_checks.picture_place), the points turned as the program
+turns them, the pieces of the segment that the triangle hides from the eye
+(found by casting the eye's rays in space, not by the page's depths), the
+crossing of the line QR with the triangle's plane and the feet of the
+perpendiculars from Q and R, in exact fractions from the link's decimals.
+
+    scene = space.scene_of("A=0,5,0&...&x=30&y=20")
+    pieces = space.hidden_pieces(scene, (800, 600))
+"""
+
+import math
+from fractions import Fraction
+
+import kolvanta_e2e as h
+
+from kolvanta_web.engine_checks import picture_place
+
+NEAR = 24  # CSS pixels at an 800 pixel wide picture: the most from a point to its name
+EYE = (0.0, 0.0, 30.0)  # the eye in turned scene units (src/seminarski.cpp: Camera)
+
+# The overlay's elements as the page lays them out: each one's box in the
+# picture (CSS pixels from its top left corner), and for lines their ends.
+OVERLAY = """
+    var box = document.getElementById('picture').getBoundingClientRect();
+    var rect = e => { var r = e.getBoundingClientRect();
+                      return [r.left - box.left, r.top - box.top, r.right - box.left,
+                              r.bottom - box.top]; };
+    var ends = e => ['x1', 'y1', 'x2', 'y2'].map(a => parseFloat(e.getAttribute(a)));
+    var all = s => Array.from(document.querySelectorAll('#overlay ' + s));
+    return {size: [box.width, box.height],
+            turn: window.Kolvanta.scene.turn,
+            names: all('.point-name').map(e => [e.getAttribute('data-point'), e.textContent,
+                                                rect(e)]),
+            hidden: all('.hidden-part').map(e => [ends(e),
+                                                  getComputedStyle(e).strokeDasharray]),
+            axes: all('.axis').map(e => [e.getAttribute('data-axis'), ends(e)]),
+            axisNames: all('.axis-name').map(e => [e.getAttribute('data-axis'), rect(e)]),
+            ticks: all('.axis-tick').length,
+            crossings: all('.crossing').map(rect),
+            extensions: all('.extension').map(ends),
+            feet: all('.foot').map(e => [e.getAttribute('data-point'), rect(e)]),
+            perpendiculars: all('.perpendicular').map(ends),
+            pointers: all('.offpicture').map(e => [e.getAttribute('data-point'), rect(e),
+                                                   e.textContent])};"""
+
+
+def overlay(p):
+    """What #overlay shows now (OVERLAY)."""
+    return p.js(OVERLAY)
+
+
+def scene_of_page(p):
+    """The scene that the page shows now (window.Kolvanta.scene), as scene_of
+    gives it: each double as the Fraction it is."""
+    now = p.js("return window.Kolvanta.scene;")
+    scene = {name: [Fraction(c) for c in now[name]] for name in "ABCQR"}
+    scene["turn"] = tuple(now["turn"])
+    return scene
+
+
+def scene_of(link):
+    """The scene of a link: its points as Fractions of the decimals, and its
+    turns (degrees about X, then Y)."""
+    parts = dict(part.split("=") for part in link.split("&"))
+    scene = {name: [Fraction(c) for c in parts[name].split(",")] for name in "ABCQR"}
+    scene["turn"] = (int(parts.get("x", 0)), int(parts.get("y", 0)))
+    return scene
+
+
+def turned(point, turn):
+    """The point turned as the program turns it (about X, then Y, the
+    program's pi), in floating point."""
+    x, y, z = (float(c) for c in point)
+    ax, ay = (angle * 3.14159265 / 180 for angle in turn)
+    y, z = math.cos(ax) * y - math.sin(ax) * z, math.sin(ax) * y + math.cos(ax) * z
+    x, z = math.cos(ay) * x + math.sin(ay) * z, -math.sin(ay) * x + math.cos(ay) * z
+    return x, y, z
+
+
+def place(point, turn, size):
+    return picture_place([float(c) for c in point], turn, size)
+
+
+def sub(a, b):
+    return [x - y for x, y in zip(a, b)]
+
+
+def dot(a, b):
+    return sum(x * y for x, y in zip(a, b))
+
+
+def cross3(a, b):
+    return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
+
+
+def ray_hits_triangle(origin, target, corners):
+    """The ray from `origin` towards `target` meets the triangle `corners`
+    (turned points) strictly between the two (Moller and Trumbore)."""
+    d = sub(target, origin)
+    e1, e2 = sub(corners[1], corners[0]), sub(corners[2], corners[0])
+    pv = cross3(d, e2)
+    det = dot(e1, pv)
+    if abs(det) < 1e-12:
+        return False
+    tv = sub(origin, corners[0])
+    u = dot(tv, pv) / det
+    qv = cross3(tv, e1)
+    v = dot(d, qv) / det
+    along = dot(e2, qv) / det
+    return u >= -1e-9 and v >= -1e-9 and u + v <= 1 + 1e-9 and 1e-9 < along < 1 - 1e-7
+
+
+def segment_crossings_2d(q, r, a, b):
+    """Where the picture's segment q r crosses a b, as the fraction along q r."""
+    den = (r[0] - q[0]) * (b[1] - a[1]) - (r[1] - q[1]) * (b[0] - a[0])
+    if abs(den) < 1e-12:
+        return None
+    s = ((a[0] - q[0]) * (b[1] - a[1]) - (a[1] - q[1]) * (b[0] - a[0])) / den
+    u = ((a[0] - q[0]) * (r[1] - q[1]) - (a[1] - q[1]) * (r[0] - q[0])) / den
+    return s if 0 < s < 1 and 0 <= u <= 1 else None
+
+
+def hidden_pieces(scene, size):
+    """The pieces of the segment Q R that the triangle hides from the eye,
+    as pairs of places in a picture of `size`: the segment's picture is
+    cut where it crosses the triangle's drawn edges and where the segment
+    pierces the triangle in space, and each piece is hidden where the eye's
+    ray to its middle meets the triangle first."""
+    turn = scene["turn"]
+    tq, tr = turned(scene["Q"], turn), turned(scene["R"], turn)
+    corners = [turned(scene[n], turn) for n in "ABC"]
+    q, r = place(scene["Q"], turn, size), place(scene["R"], turn, size)
+    drawn = [place(scene[n], turn, size) for n in "ABC"]
+    if math.dist(q, r) < 0.5:
+        return []
+
+    def point_at(s):
+        """The segment's point in space that the picture shows at s along it."""
+        lo, hi = 0.0, 1.0
+        for _ in range(60):
+            mid = (lo + hi) / 2
+            at = place([a + mid * (b - a) for a, b in zip(tq, tr)], (0, 0), size)
+            along = dot(sub(at, q), sub(r, q)) / dot(sub(r, q), sub(r, q))
+            lo, hi = (mid, hi) if along < s else (lo, mid)
+        return [a + lo * (b - a) for a, b in zip(tq, tr)]
+
+    cuts = {0.0, 1.0}
+    for i in range(3):
+        s = segment_crossings_2d(q, r, drawn[i], drawn[(i + 1) % 3])
+        if s is not None:
+            cuts.add(s)
+    # The piercing: the segment meets the triangle in space.
+    normal = cross3(sub(corners[1], corners[0]), sub(corners[2], corners[0]))
+    sq, sr = dot(normal, sub(tq, corners[0])), dot(normal, sub(tr, corners[0]))
+    if sq * sr < 0:
+        lam = sq / (sq - sr)
+        at = [a + lam * (b - a) for a, b in zip(tq, tr)]
+        shown = picture_place(at, (0, 0), size)
+        cuts.add(dot(sub(shown, q), sub(r, q)) / dot(sub(r, q), sub(r, q)))
+    cuts = sorted(cuts)
+    pieces = []
+    for lo, hi in zip(cuts, cuts[1:]):
+        if hi - lo < 1e-9:
+            continue
+        if ray_hits_triangle(EYE, point_at((lo + hi) / 2), corners):
+            if pieces and pieces[-1][1] == lo:
+                pieces[-1][1] = hi
+            else:
+                pieces.append([lo, hi])
+    return [[[a + s * (b - a) for a, b in zip(q, r)] for s in piece] for piece in pieces]
+
+
+def working_points(scene):
+    """The crossing X of the line Q R with the triangle's plane (or None) and
+    its fraction t along Q R, and the feet of the perpendiculars from Q and
+    R, exactly; None for all where the triangle spans no plane or the
+    segment lies in it."""
+    a, b, c, q, r = (scene[n] for n in "ABCQR")
+    n = cross3(sub(b, a), sub(c, a))
+    nn = dot(n, n)
+    sides = [dot(n, p) - dot(n, a) for p in (q, r)]
+    if nn == 0 or sides == [0, 0]:
+        return None
+    feet = {name: [x - s / nn * k for x, k in zip(p, n)]
+            for name, p, s in (("Q", q, sides[0]), ("R", r, sides[1]))}
+    if sides[0] == sides[1]:
+        return None, None, feet
+    t = sides[0] / (sides[0] - sides[1])
+    return [x + t * (y - x) for x, y in zip(q, r)], t, feet
+
+
+def middle(rect):
+    return ((rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2)
+
+
+def distance_to_line(point, a, b):
+    d = sub(b, a)
+    return abs((point[0] - a[0]) * d[1] - (point[1] - a[1]) * d[0]) / math.hypot(*d)
+
+
+def inside(point, corners):
+    signs = []
+    for i in range(3):
+        a, c = corners[i], corners[(i + 1) % 3]
+        signs.append((c[0] - a[0]) * (point[1] - a[1]) - (c[1] - a[1]) * (point[0] - a[0]))
+    return all(s > 0 for s in signs) or all(s < 0 for s in signs)
+
+
+def check_names(shown, scene, label):
+    size, turn = shown["size"], scene["turn"]
+    scale = size[0] / 800
+    places = {n: place(scene[n], turn, size) for n in "ABCQR"}
+    names = {name: rect for name, text, rect in shown["names"] if name == text}
+    h.check(len(names) == len(shown["names"]) == 5, f"{label}: the names {shown['names']}")
+    drawn = [places[n] for n in "ABC"]
+    centre = [sum(c[i] for c in drawn) / 3 for i in range(2)]
+    for name, rect in names.items():
+        at, mid = places[name], middle(rect)
+        h.check(math.dist(at, mid) <= NEAR * scale,
+                f"{label}: {name}'s name at {mid}, {math.dist(at, mid):.1f} px from its point "
+                f"{at}")
+        h.check(not (rect[0] <= at[0] <= rect[2] and rect[1] <= at[1] <= rect[3]),
+                f"{label}: {name}'s name {rect} covers its point {at}")
+        if name in "ABC":
+            h.check(dot(sub(mid, at), sub(at, centre)) > 0 and
+                    not inside(mid, drawn), f"{label}: {name}'s name at {mid} is not beyond "
+                                            f"its corner {at} (the middle {centre})")
+        else:
+            other = places["R" if name == "Q" else "Q"]
+            if math.dist(at, other) > 1:
+                h.check(dot(sub(mid, at), sub(at, other)) > 0,
+                        f"{label}: {name}'s name at {mid} is not beyond its end {at}")
+    for one in names:
+        for other in names:
+            a, c = names[one], names[other]
+            if one < other:
+                h.check(not (a[0] < c[2] and c[0] < a[2] and a[1] < c[3] and c[1] < a[3]),
+                        f"{label}: the names {one} {a} and {other} {c} overlap")
+
+
+def check_hidden(shown, scene, label):
+    want = hidden_pieces(scene, shown["size"])
+    got = [[ends[:2], ends[2:]] for ends, dashes in shown["hidden"]]
+    h.check(all(dashes not in ("none", "") for ends, dashes in shown["hidden"]),
+            f"{label}: a hidden piece is not dashed: {shown['hidden']}")
+    h.check(len(got) == len(want), f"{label}: {len(got)} hidden pieces {got}, the eye sees "
+                                   f"{len(want)} {want}")
+    for piece in want:
+        h.check(any(all(min(math.dist(end, g) for g in drawn) <= 1.5 for end in piece)
+                    for drawn in got),
+                f"{label}: the hidden piece {piece} is not drawn within 1.5 px: {got}")
+

@@ -243,7 +243,7 @@ def check_save(p, args, after_end):
     h.check(p.settle() == CHANGED, f"after W x10 on Q the page says {p.state()['message']!r}")
     p.move(W // 2, 20)  # the arrow over the picture, away from the panels
     p.wait_frames(30)  # at rest: these frames draw nothing
-    shown = p.picture()
+    shown = p.picture(overlay=True)  # as it is seen, with what is drawn over it
     if after_end:
         p.key("Escape")
         p.wait_for(lambda s: s["ended"], 30, "the end after Escape")

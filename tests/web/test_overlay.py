@@ -25,6 +25,8 @@ cast in space, the crossing and the feet in exact fractions):
 - a point beyond the picture has no name there but a .offpicture pointer
   with its name at the picture's edge, in its direction;
 - the canvas's pixels are the same with every switch on and off;
+- the saved PNG carries the overlay: its pixels differ from the program's
+  within the names' boxes, and nowhere far from the overlay;
 - at rest nothing in #overlay is rewritten; a turn rewrites it;
 - screenshots of the nine cases with names and hidden pieces, and of "Too
   short" and "Parallel to the plane" with the working drawn;
@@ -218,7 +220,7 @@ def image_of(data_url):
     return PIL.Image.open(io.BytesIO(base64.b64decode(data_url.split(",")[1]))).convert("RGB")
 
 
-def check_pixels(p):
+def check_pixels_and_png(p):
     open_link(p, TRIANGLE + "Q=2,1,4&R=-2,-3,-4&x=330&y=50&a=1&w=1")
     shown = p.js(CANVAS)
     for switch in SWITCHES:
@@ -229,6 +231,36 @@ def check_pixels(p):
     for switch in SWITCHES:
         p.click_element("#" + switch)
     p.settle()
+    program = image_of(p.js(CANVAS))
+    p.js("window.savedPicture = null; HTMLAnchorElement.prototype.click = function() {"
+         "window.savedPicture = this.href; };")
+    p.js("document.getElementById('save-picture').click();")
+    p.wait_for(lambda s: p.js("return window.savedPicture !== null;"), 30, "the saved PNG")
+    saved = image_of(p.js("return window.savedPicture;"))
+    h.check(saved.size == program.size, f"the PNG is {saved.size}, the picture {program.size}")
+    layout = space.overlay(p)
+    ratio = saved.width / layout["size"][0]
+    boxes = p.js("""
+        var box = document.getElementById('picture').getBoundingClientRect();
+        return Array.from(document.querySelectorAll('#overlay *, #meeting *'), e => {
+            var r = e.getBoundingClientRect();
+            return [r.left - box.left, r.top - box.top, r.right - box.left, r.bottom - box.top];
+        });""")
+    grown = [[(r[0] - 4) * ratio, (r[1] - 4) * ratio, (r[2] + 4) * ratio, (r[3] + 4) * ratio]
+             for r in boxes]
+    a, c = saved.load(), program.load()
+    far = 0
+    for y in range(0, saved.height, 2):
+        for x in range(0, saved.width, 2):
+            if max(abs(u - v) for u, v in zip(a[x, y], c[x, y])) > 40 and not any(
+                    g[0] <= x <= g[2] and g[1] <= y <= g[3] for g in grown):
+                far += 1
+    h.check(far == 0, f"the PNG differs from the picture in {far} places far from the overlay")
+    for name, text, rect in layout["names"]:
+        inside_name = sum(1 for y in range(int(rect[1] * ratio), int(rect[3] * ratio))
+                          for x in range(int(rect[0] * ratio), int(rect[2] * ratio))
+                          if max(abs(u - v) for u, v in zip(a[x, y], c[x, y])) > 100)
+        h.check(inside_name >= 10, f"the PNG has not the name {name}: {inside_name} pixels")
 
 
 MUTATIONS = """
@@ -270,7 +302,7 @@ def main(args):
         check_switches(p)
         check_scenes(p)
         check_pointer(p)
-        check_pixels(p)
+        check_pixels_and_png(p)
         check_rest(p)
         screenshots(p)
         b.check_console_empty(p, "at the end")

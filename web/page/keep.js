@@ -1,14 +1,24 @@
 // keep.js: the picture to keep. #save-picture downloads the picture as a
 // PNG; printed, the page is one A4 sheet (style.css) with a copy of the
-// picture in #print-picture, since a WebGL canvas may print empty. This
-// part reads the canvas, asks the program to draw it once more
-// (program.js, drawAgain), and touches #save-picture and #print-picture.
+// picture in #print-picture, since a WebGL canvas may print empty, and
+// over it #print-overlay. Both carry what the layers over the picture show
+// (#overlay: the names, the hidden pieces, the axes, the working; #meeting:
+// the meeting's marks), painted over the program's pixels at the drawing
+// buffer's resolution (paint.js); the print keeps them on a canvas of
+// their own, so that #print-picture holds the program's pixels alone. This
+// part reads the canvas and the layers, asks the program to draw the
+// picture once more (program.js, drawAgain), and touches #save-picture,
+// #print-picture and #print-overlay.
 
+import {paintLayer} from "./paint.js";
 import {closing, frameDone, newRun} from "./parts.js";
 import {canvas, drawAgain, ended, frame} from "./program.js";
 
 var saveButton = document.getElementById("save-picture");
 var printPicture = document.getElementById("print-picture");
+var printOverlay = document.getElementById("print-overlay");
+// The layers over the picture, in the order they are drawn.
+var layers = [document.getElementById("overlay"), document.getElementById("meeting")];
 var saving = false;      // a PNG waits for the end of the next frame
 var lastBuffer = [0, 0]; // the drawing buffer's size when the last frame ended
 var kept = null;         // the last picture of a run that has ended (a 2-D canvas)
@@ -52,11 +62,25 @@ function snapshot() {
   return copy;
 }
 
+// The layers over the picture painted onto `target`, a 2-D canvas at the
+// drawing buffer's size.
+function paintLayers(target) {
+  var box = canvas.getBoundingClientRect();
+  if (!(box.width > 0)) return;
+  var context = target.getContext("2d");
+  layers.forEach(function(layer) { paintLayer(context, layer, box); });
+}
+
 // Downloads kolvanta.png, from a data: address (the page's policy lets it
 // make one, and a download is no request).
 function savePicture() {
-  var picture = snapshot();
-  if (!picture) return;
+  var shot = snapshot();
+  if (!shot) return;
+  var picture = document.createElement("canvas");
+  picture.width = shot.width;
+  picture.height = shot.height;
+  picture.getContext("2d").drawImage(shot, 0, 0);
+  paintLayers(picture);
   var download = document.createElement("a");
   download.href = picture.toDataURL("image/png");
   download.download = "kolvanta.png";
@@ -80,4 +104,7 @@ window.addEventListener("beforeprint", function() {
   printPicture.width = picture.width;
   printPicture.height = picture.height;
   printPicture.getContext("2d").drawImage(picture, 0, 0);
+  printOverlay.width = picture.width;
+  printOverlay.height = picture.height;
+  paintLayers(printOverlay);
 });

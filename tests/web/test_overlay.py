@@ -18,6 +18,8 @@ cast in space, the crossing and the feet in exact fractions):
   the nearer end where the segment falls short, each .foot where the
   perpendicular from its point meets the plane, and none of it where the
   segment lies in the plane or the triangle spans none;
+- the names white over black; in forced colours the selected point's button
+  and each switch that is on outlined, the others not;
 - the switches: names and hidden pieces on and axes and working off at the
   start; n=0, h=0, a=1, w=1 in a link open with them so and the scene link
   carries them while so; the switches are 44 px targets; Kolvanta.scene is
@@ -187,6 +189,30 @@ def check_switches(p):
     h.check(p.js("return document.getElementById('notice').hidden;"), "a notice for the parts")
 
 
+def check_look(p):
+    """The names white over black, so that one of the two stands out against
+    black and every colour of the triangle; in forced colours, the selected
+    point's button and each switch that is on outlined, and no other."""
+    looks = p.js("""return Array.from(document.querySelectorAll('#overlay .point-name'), e => {
+        var s = getComputedStyle(e); return [s.fill, s.stroke, parseFloat(s.strokeWidth),
+                                             s.paintOrder]; });""")
+    h.check(looks and all(look[:2] == ["rgb(255, 255, 255)", "rgb(0, 0, 0)"] and look[2] >= 3
+                          and look[3].startswith("stroke") for look in looks),
+            f"the names' fill, stroke, its width and their order: {looks}")
+    p.cdp("Emulation.setEmulatedMedia", features=[{"name": "forced-colors", "value": "active"}])
+    outlines = p.js("""return Array.from(document.querySelectorAll(
+        '#controls button[data-point], [role=switch]'), e => [e.id || e.dataset.point,
+        e.getAttribute('aria-pressed') === 'true' || e.getAttribute('aria-checked') === 'true',
+        getComputedStyle(e).outlineStyle, parseFloat(getComputedStyle(e).outlineWidth)]);""")
+    p.cdp("Emulation.setEmulatedMedia", features=[])
+    for name, on, style, width in outlines:
+        h.check((style == "solid" and width >= 2) == on,
+                f"in forced colours {name} ({'on' if on else 'off'}) has the outline {style} "
+                f"{width}")
+    h.check(sum(on for name, on, style, width in outlines) >= 3,
+            f"in forced colours, too few buttons on to tell: {outlines}")
+
+
 def check_pointer(p):
     open_link(p, TRIANGLE + "Q=1,0,2&R=16,2,0&x=0&y=0")
     shown = space.overlay(p)
@@ -301,6 +327,7 @@ def main(args):
         p.wait_frames(3)
         check_switches(p)
         check_scenes(p)
+        check_look(p)
         check_pointer(p)
         check_pixels_and_png(p)
         check_rest(p)

@@ -6,7 +6,9 @@ point, with the right report; a point's button selects its point; a turn;
 Escape; nothing in the console (main_checks); then a new run, the meeting
 marked where the program draws it, Kolvanta.why and the answer said
 (meeting_checks); a case chosen, a coordinate typed, good and bad, and both
-undone and redone (teach_checks).
+undone and redone (teach_checks); the points' names and the segment's
+hidden pieces over the picture, from the front and from behind
+(space.overlay_checks).
 
     --engine chromium   Debian's Chromium, headless (kolvanta_web.chromium),
                         with the window and scale of the other Chromium tests
@@ -23,7 +25,7 @@ web:engine-webkit.
 """
 
 import kolvanta_e2e as h
-from kolvanta_web import chromium, engine_checks, engines
+from kolvanta_web import chromium, engine_checks, engines, space
 
 ENGINES = {"chromium": chromium.Page, "firefox": engines.FirefoxPage,
            "webkit": engines.WebKitPage}
@@ -39,6 +41,7 @@ def main(args):
         engine_checks.main_checks(p)
         engine_checks.meeting_checks(p)
         engine_checks.teach_checks(p)
+        space.overlay_checks(p)
 
 
 if __name__ == "__main__":

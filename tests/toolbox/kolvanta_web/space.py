@@ -252,3 +252,19 @@ def check_hidden(shown, scene, label):
                     for drawn in got),
                 f"{label}: the hidden piece {piece} is not drawn within 1.5 px: {got}")
 
+
+def overlay_checks(p):
+    """After engine_checks.teach_checks, in any engine: the points' names and
+    the segment's hidden pieces of the scene that the page shows, against
+    the scene worked out here, and then turned to be seen from behind."""
+    label = p.name
+    for turns in (0, 65):  # 65 turns of 2 degrees to the right: seen from behind
+        if turns:
+            p.key("ArrowRight", count=turns)
+        p.settle()
+        scene = scene_of_page(p)
+        shown = overlay(p)
+        where = f"{label}: turned {scene['turn']}"
+        check_names(shown, scene, where)
+        check_hidden(shown, scene, where)
+        h.check(shown["hidden"], f"{where}: no hidden piece of a pierced triangle")

@@ -13,19 +13,15 @@
 // This part touches #show-meeting and #meeting.
 
 import {pointText} from "./format.js";
+import {pictureBox, placeOf, svg} from "./layers.js";
 import {frameDone, newRun} from "./parts.js";
-import {canvas, project} from "./program.js";
 import {linkPart, scene, showScene} from "./scene.js";
 import {working} from "./why.js";
 
-var SVG_NS = "http://www.w3.org/2000/svg";
 var MARK_RADIUS = 8;   // CSS pixels: a mark's ring
 var LABEL_GAP = 14;    // CSS pixels from a mark's centre to its label
 var meetingSwitch = document.getElementById("show-meeting");
 var meetingLayer = document.getElementById("meeting");
-// The picture's box within #stage, CSS pixels: left, top, width, height;
-// a new array whenever it changes (followBox).
-var pictureBox = [0, 0, 0, 0];
 // What the marks show now: the working, the turn and the box they were
 // drawn for (compared by identity and value), or null for no marks.
 var marked = null;
@@ -39,30 +35,6 @@ function resetMeeting() {
   meetingLayer.textContent = "";
 }
 newRun.add(resetMeeting);
-
-// The picture's box, where the layout has placed it (a change of the
-// picture's size, or of the stage around it).
-function followBox() {
-  var stageBox = meetingLayer.parentNode.getBoundingClientRect();
-  var box = canvas.getBoundingClientRect();
-  var now = [box.left - stageBox.left, box.top - stageBox.top, box.width, box.height];
-  if (now.every(function(v, i) { return v === pictureBox[i]; })) return;
-  pictureBox = now;
-}
-
-function svg(name, attributes, parent) {
-  var e = document.createElementNS(SVG_NS, name);
-  Object.keys(attributes).forEach(function(key) { e.setAttribute(key, attributes[key]); });
-  parent.appendChild(e);
-  return e;
-}
-
-// The place of the scene point p in the layer, CSS pixels from its top
-// left corner, or null where the program's view does not show it.
-function placeOf(p) {
-  var at = project(p);
-  return at ? [at[0] * pictureBox[2], at[1] * pictureBox[3]] : null;
-}
 
 // The label of the end at `at`, put beside it across the segment as the
 // picture shows it (`side`, a unit vector at right angles to the segment,
@@ -146,5 +118,3 @@ meetingSwitch.addEventListener("click", function() {
   showMeeting();
 });
 showSwitch();
-new ResizeObserver(followBox).observe(canvas);
-new ResizeObserver(followBox).observe(meetingLayer.parentNode);  // the stage

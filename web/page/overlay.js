@@ -19,18 +19,18 @@
 //   the plane with their feet;
 // - a pointer at the picture's edge, with its name, for each point that the
 //   picture does not show.
-// Every place is the program's own view (program.js: project, depth,
-// projectAnywhere), so the overlay follows each move, turn and change of
-// size; the canvas is never touched. The layer is rewritten only when what
+// Every place is the program's own view (layers.js's placeOf; program.js:
+// depth, projectAnywhere), so the overlay follows each move, turn and
+// change of size; the canvas is never touched. The layer is rewritten only when what
 // it shows changes. It is hidden from screen readers: the working and
 // #spoken say all of it. This part touches the four switches and #overlay.
 
+import {pictureBox, placeOf, svg} from "./layers.js";
 import {frameDone, newRun} from "./parts.js";
-import {canvas, depth, facts, project, projectAnywhere} from "./program.js";
+import {depth, facts, projectAnywhere} from "./program.js";
 import {linkPart, scene, sceneText, showScene} from "./scene.js";
 import {working} from "./why.js";
 
-var SVG_NS = "http://www.w3.org/2000/svg";
 var OWN_WIDTH = 800;    // CSS pixels: the picture's width for which the sizes below are set
 var NAME_GAP = 5;       // CSS pixels at OWN_WIDTH between a point and its name's box
 var NAME_SIZE = 16;     // CSS pixels at OWN_WIDTH: the names' letters
@@ -49,9 +49,6 @@ var SWITCHES = {
   axes: {button: "show-axes", part: "a=1", pattern: /^a=1$/, on: false},
   working: {button: "show-working", part: "w=1", pattern: /^w=1$/, on: false},
 };
-// The picture's box within #stage, CSS pixels: left, top, width, height;
-// a new array whenever it changes (followBox).
-var pictureBox = [0, 0, 0, 0];
 var drawnFor = null;  // what the layer shows now, as one string, or null for nothing
 
 Object.keys(SWITCHES).forEach(function(name) {
@@ -81,27 +78,7 @@ function resetOverlay() {
 }
 newRun.add(resetOverlay);
 
-function followBox() {
-  var stageBox = overlayLayer.parentNode.getBoundingClientRect();
-  var box = canvas.getBoundingClientRect();
-  var now = [box.left - stageBox.left, box.top - stageBox.top, box.width, box.height];
-  if (now.every(function(v, i) { return v === pictureBox[i]; })) return;
-  pictureBox = now;
-}
-
-function svg(name, attributes, parent) {
-  var e = document.createElementNS(SVG_NS, name);
-  Object.keys(attributes).forEach(function(key) { e.setAttribute(key, attributes[key]); });
-  parent.appendChild(e);
-  return e;
-}
-
 // --- The plane geometry of the picture ----------------------------------------------
-
-function placeOf(p) {
-  var at = project(p);
-  return at ? [at[0] * pictureBox[2], at[1] * pictureBox[3]] : null;
-}
 
 function inPicture(at) {
   return at && at[0] >= 0 && at[0] <= pictureBox[2] && at[1] >= 0 && at[1] <= pictureBox[3];
@@ -435,5 +412,3 @@ function showOverlay() {
 }
 frameDone.add(showOverlay);
 
-new ResizeObserver(followBox).observe(canvas);
-new ResizeObserver(followBox).observe(overlayLayer.parentNode);  // the stage

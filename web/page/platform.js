@@ -35,23 +35,29 @@ export var SCORE_PER_TASK = 16;  // score points for each task done (five make 8
 export var SCORE_PER_GUESS = 4;  // score points for each guess right, up to GUESSES_SCORED
 export var GUESSES_SCORED = 5;   // guesses: how many right ones count towards the score
 
-// Each version's calls and data model names.
-var VERSIONS = {
-  "1.2": {
-    object: "API", initialize: "LMSInitialize", finish: "LMSFinish", get: "LMSGetValue",
-    set: "LMSSetValue", commit: "LMSCommit",
-    status: "cmi.core.lesson_status", entry: "cmi.core.entry", exit: "cmi.core.exit",
-    score: "cmi.core.score", mastery: "cmi.student_data.mastery_score",
-    name: "cmi.core.student_name", response: "student_response", wrong: "wrong",
-  },
-  "2004": {
-    object: "API_1484_11", initialize: "Initialize", finish: "Terminate", get: "GetValue",
-    set: "SetValue", commit: "Commit",
-    status: "cmi.completion_status", entry: "cmi.entry", exit: "cmi.exit",
-    score: "cmi.score", mastery: "cmi.scaled_passing_score",
-    name: "cmi.learner_name", response: "learner_response", wrong: "incorrect",
-  },
-};
+// Each version's calls and data model names, side by side: what the page
+// calls it, SCORM 1.2's, SCORM 2004's.
+var NAMES = [
+  ["object", "API", "API_1484_11"],
+  ["initialize", "LMSInitialize", "Initialize"],
+  ["finish", "LMSFinish", "Terminate"],
+  ["get", "LMSGetValue", "GetValue"],
+  ["set", "LMSSetValue", "SetValue"],
+  ["commit", "LMSCommit", "Commit"],
+  ["status", "cmi.core.lesson_status", "cmi.completion_status"],
+  ["entry", "cmi.core.entry", "cmi.entry"],
+  ["exit", "cmi.core.exit", "cmi.exit"],
+  ["score", "cmi.core.score", "cmi.score"],
+  ["mastery", "cmi.student_data.mastery_score", "cmi.scaled_passing_score"],
+  ["name", "cmi.core.student_name", "cmi.learner_name"],
+  ["response", "student_response", "learner_response"],
+  ["wrong", "wrong", "incorrect"],
+];
+var VERSIONS = {"1.2": {}, "2004": {}};  // NAMES by version: {object: "API", ...}
+NAMES.forEach(function(row) {
+  VERSIONS["1.2"][row[0]] = row[1];
+  VERSIONS["2004"][row[0]] = row[2];
+});
 
 var api = null;        // the platform's API object while the page talks to it, or null
 var names = null;      // VERSIONS' entry for its version, or null

@@ -174,17 +174,6 @@ def check_new_scenes(p):
             f"the new scenes' kinds: {kinds}")
 
 
-def do(p, step):
-    if step[0] == "type":
-        _, point, axis, text = step
-        p.fill(f"#points input[data-point={point}][data-axis={axis}]", text)
-        p.key("Enter")
-    else:
-        p.js("document.getElementById('picture').focus({preventScroll: true});")
-        p.key(step[1])
-    p.settle()
-
-
 def check_tasks(p):
     links = {}
     for name, steps in TASKS:
@@ -194,7 +183,7 @@ def check_tasks(p):
         state = p.js(STATE)
         h.check(state["task"] == name and not state["done"], f"{name} opened: {state}")
         for i, step in enumerate(steps):
-            do(p, step)
+            b.do_step(p, step)
             state, words = p.js(STATE), p.js(WORDS)
             last = i == len(steps) - 1
             h.check(state["done"] == last and words["done"] == str(last).lower() and
@@ -213,7 +202,7 @@ def check_links(p, links):
     state, words = p.js(STATE), p.js(WORDS)
     h.check(state["task"] == "vertex" and not state["done"] and words["link"] == links["vertex"]
             and words["notice"] is None, f"the task's link: {state}, {words}")
-    do(p, ("type", "R", "x", "1"))
+    b.do_step(p, ("type", "R", "x", "1"))
     h.check(p.js(STATE)["done"], "the task from the link is not done by its last input")
     for wrong in ["nosuch", ""]:
         p.driver.get("about:blank")
@@ -248,7 +237,7 @@ def shots(p, artifacts, tag, task_name, task_steps):
     click(p, f"[data-task={task_name}]")
     p.settle()
     for step in task_steps:
-        do(p, step)
+        b.do_step(p, step)
     h.check(p.js(STATE)["done"], "the shots' task is not done")
     shot("task")
     click(p, "#practice")

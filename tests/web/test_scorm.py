@@ -250,17 +250,6 @@ class Attempt:
         return calls
 
 
-def do(p, step):
-    if step[0] == "type":
-        _, point, axis, text = step
-        p.fill(f"#points input[data-point={point}][data-axis={axis}]", text)
-        p.key("Enter")
-    else:
-        p.js("document.getElementById('picture').focus({preventScroll: true});")
-        p.key(step[1])
-    p.settle()
-
-
 def click(p, selector):
     """A click on the button at `selector` (its own click: the mouse's place
     in the viewport is not the frame's)."""
@@ -271,7 +260,7 @@ def finish_task(p, name):
     click(p, f"[data-task={name}]")
     p.settle()
     for step in TASK_STEPS[name]:
-        do(p, step)
+        b.do_step(p, step)
     h.check(name in p.js(PRACTICE)["doneTasks"], f"{name} not done: {p.js(PRACTICE)}")
 
 
@@ -317,7 +306,7 @@ def check_attempt(p, base, version, artifacts):
     h.check(len(a.calls()) == before, f"{version}: calls while nothing changes")
 
     for step in TASK_STEPS["vertex"]:
-        do(p, step)
+        b.do_step(p, step)
     calls = a.calls()
     new = calls[before:]
     done = sets(new, names)
@@ -418,7 +407,7 @@ def check_refusing(p, base, version):
         click(p, "[data-task=vertex]")
         p.settle()
         for step in TASK_STEPS["vertex"]:
-            do(p, step)
+            b.do_step(p, step)
         h.check(p.js(PRACTICE)["doneTasks"] == ["vertex"], f"{version}, {mode}: the task")
         calls = a.leave()
         if mode == "false-init":

@@ -73,23 +73,12 @@ SHEETS = [
 ]
 
 
-def do(p, step):
-    if step[0] == "type":
-        _, point, axis, text = step
-        p.fill(f"#points input[data-point={point}][data-axis={axis}]", text)
-        p.key("Enter")
-    else:
-        p.js("document.getElementById('picture').focus({preventScroll: true});")
-        p.key(step[1])
-    p.settle()
-
-
 def check_near_misses(p):
     for task, what, steps, done in NEAR_MISSES:
         p.js(f"document.querySelector('[data-task={task}]').click();")
         p.settle()
         for step in steps:
-            do(p, step)
+            b.do_step(p, step)
         state = p.js(PRACTICE)
         why = p.js("return window.Kolvanta.why;")
         h.check(state["task"] == task and state["done"] == done and

@@ -45,7 +45,7 @@ from kolvanta_web.shown import OWN, Shown, check_console_empty, message_frame
 
 # The page, and the interface's helpers that the Chromium tests use with it.
 __all__ = ["KEYS", "OWN", "Page", "SCALE_FACTOR", "WINDOW", "check_console_empty",
-           "chromium_options", "message_frame"]
+           "chromium_options", "do_step", "message_frame"]
 
 WINDOW = (1200, 1000)  # CSS pixels
 SCALE_FACTOR = 1.5  # device pixels per CSS pixel
@@ -264,3 +264,17 @@ class Page(Shown):
     def screenshot(self):
         """The viewport as the person sees it, in device pixels (PIL image)."""
         return PIL.Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")
+
+
+def do_step(page, step):
+    """One step of a person's, then the frames it makes: ("type", point,
+    axis, text), the text typed into that coordinate's field and Enter; or
+    ("key", name), the key pressed on the picture."""
+    if step[0] == "type":
+        _, point, axis, text = step
+        page.fill(f"#points input[data-point={point}][data-axis={axis}]", text)
+        page.key("Enter")
+    else:
+        page.js("document.getElementById('picture').focus({preventScroll: true});")
+        page.key(step[1])
+    page.settle()

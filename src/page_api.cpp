@@ -37,8 +37,10 @@
 #include <GL/gl.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -342,7 +344,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE double kolvanta_project(double x, double y, doub
 //    "signs": [1, -1],               their signs as the program decides them
 //    "t": 0.5,                       sQ / (sQ - sR), or null where sQ = sR
 //    "crossing": [x, y, z],          Q + t (R - Q), or null with t
-//    "edges": [1, 1, 0]}             the line Q R's sides of AB, BC, CA, or null with t
+//    "edges": [1, 1, 0],             the line Q R's sides of AB, BC, CA, or null with t
+//    "normSquared": 10000,           |N|^2, or null where there is no plane (so too below)
+//    "norm": 100,                    |N|
+//    "exact": true,                  |N|^2 is a rational's square: norm and distances exact
+//    "distances": [dQ, dR],          |sQ| / |N| and |sR| / |N|
+//    "feet": [[x, y, z], [x, y, z]], the feet of the perpendiculars from Q and R
+//    "shadow": [[x, y, z], [x, y, z]], the projection of Q R onto the plane: the feet,
+//                                    the same point twice where Q R is perpendicular to it
+//    "centroid": [x, y, z],          (A + B + C) / 3
+//    "angle": 30,                    the angle of the line Q R with the plane, degrees
+//                                    0 to 90 (0 and 90 exact), or null where Q = R
+//    "sine": 0.5,                    |N . (R - Q)| / (|N| |R - Q|), or null with angle
+//    "length": 2}                    |R - Q|, or null with angle
+// Every number is formed exactly from the coordinates as meant, and only
+// then rounded to a double.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_working() {
     static std::string text;
     Racun r;
@@ -366,16 +382,204 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_working() {
     AddNumber(&text, r.strane[1]);
     text += "], \"signs\": [" + std::to_string(r.znakStrana[0]) + ", " +
             std::to_string(r.znakStrana[1]) + "], \"t\": ";
-    if (!r.seku) {
-        text += "null, \"crossing\": null, \"edges\": null}";
+    if (r.seku) {
+        AddNumber(&text, r.t);
+        text += ", \"crossing\": ";
+        AddPoint(&text, r.prodor);
+        text += ", \"edges\": [" + std::to_string(r.ivice[0]) + ", " + std::to_string(r.ivice[1]) +
+                ", " + std::to_string(r.ivice[2]) + "]";
+    } else {
+        text += "null, \"crossing\": null, \"edges\": null";
+    }
+    if (!r.ravan) {
+        text += ", \"normSquared\": null, \"norm\": null, \"exact\": null, \"distances\": "
+                "null, \"feet\": null, \"shadow\": null, \"centroid\": null, \"angle\": null, "
+                "\"sine\": null, \"length\": null}";
         return text.c_str();
     }
-    AddNumber(&text, r.t);
-    text += ", \"crossing\": ";
-    AddPoint(&text, r.prodor);
-    text += ", \"edges\": [" + std::to_string(r.ivice[0]) + ", " + std::to_string(r.ivice[1]) +
-            ", " + std::to_string(r.ivice[2]) + "]}";
+    text += ", \"normSquared\": ";
+    AddNumber(&text, r.normaKvadrat);
+    text += ", \"norm\": ";
+    AddNumber(&text, r.norma);
+    text += r.normaTacna ? ", \"exact\": true" : ", \"exact\": false";
+    text += ", \"distances\": [";
+    AddNumber(&text, r.rastojanja[0]);
+    text += ", ";
+    AddNumber(&text, r.rastojanja[1]);
+    text += "]";
+    for (const char* name : {"feet", "shadow"}) {
+        text += std::string(", \"") + name + "\": [";
+        AddPoint(&text, r.podnozja[0]);
+        text += ", ";
+        AddPoint(&text, r.podnozja[1]);
+        text += "]";
+    }
+    text += ", \"centroid\": ";
+    AddPoint(&text, r.teziste);
+    if (r.ista) {
+        text += ", \"angle\": null, \"sine\": null, \"length\": null}";
+        return text.c_str();
+    }
+    text += ", \"angle\": ";
+    AddNumber(&text, r.ugao);
+    text += ", \"sine\": ";
+    AddNumber(&text, r.sinus);
+    text += ", \"length\": ";
+    AddNumber(&text, r.duzina);
+    text += "}";
     return text.c_str();
+}
+
+// --- The state's changes and the two views ---------------------------------------
+
+namespace {
+
+// What the page's parts show of the program: the points, the turns, the
+// selected point and the answer, as they stood when the page last asked.
+struct Shown {
+    double coordinates[3 * scenetext::PointCount];
+    int turnX, turnY, index, answer;
+};
+Shown shown = {};
+unsigned changes = 0;
+
+Shown ShownNow() {
+    Shown now = {};
+    for (int i = 0; i < scenetext::PointCount; i++) {
+        now.coordinates[3 * i] = Points[i]->x;
+        now.coordinates[3 * i + 1] = Points[i]->y;
+        now.coordinates[3 * i + 2] = Points[i]->z;
+    }
+    now.turnX = xangle;
+    now.turnY = yangle;
+    now.index = Index;
+    now.answer = StatusPreseka;
+    return now;
+}
+
+} // namespace
+
+// A count that goes up whenever the scene (a coordinate, bit for bit), a
+// turn, the selected point or the answer has changed since the last call:
+// the page's parts do their work only when it has moved. The first call
+// counts 1.
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_changes() {
+    const Shown now = ShownNow();
+    if (changes == 0 || std::memcmp(&now, &shown, sizeof now) != 0)
+        changes++;
+    shown = now;
+    return static_cast<int>(changes);
+}
+
+namespace {
+
+// The eye in the turned picture's coordinates: on the Z axis, Camera.z
+// scene units a tenth (VertexW) from the origin: (0, 0, 30).
+constexpr double EyeZ = 3 * VertexW;
+constexpr int GridTurns = 360; // the turn grid: 1 to 360 whole degrees about each axis
+
+// The vector v turned as the program turns a point (RefreshRotation): about
+// X by turnX, then about Y by turnY, both through the origin, with the
+// program's single-precision cosines and sines.
+// (The cosines and sines of the grid's turns, once: the views look at
+// every turn of the grid.)
+Point Turned(const Point& v, int turnX, int turnY) {
+    static double cosines[GridTurns + 1], sines[GridTurns + 1];
+    static const bool filled = [] {
+        for (int a = 0; a <= GridTurns; a++) {
+            cosines[a] = static_cast<float>(std::cos(a * DegreeFactor));
+            sines[a] = static_cast<float>(std::sin(a * DegreeFactor));
+        }
+        return true;
+    }();
+    (void)filled;
+    const auto cosine = [](int a) {
+        return a >= 0 && a <= GridTurns ? cosines[a]
+                                        : static_cast<float>(std::cos(a * DegreeFactor));
+    };
+    const auto sine = [](int a) {
+        return a >= 0 && a <= GridTurns ? sines[a] : static_cast<float>(std::sin(a * DegreeFactor));
+    };
+    const double cx = cosine(turnX), sx = sine(turnX), cy = cosine(turnY), sy = sine(turnY);
+    const double y = cx * v.y - sx * v.z, z = sx * v.y + cx * v.z;
+    return Point(cy * v.x + sy * z, y, -sy * v.x + cy * z);
+}
+
+// Degrees between two turns, either way round.
+int TurnApart(int a, int b) {
+    const int d = ((a - b) % 360 + 360) % 360;
+    return std::min(d, 360 - d);
+}
+
+// How far the view `which` is from the turn (turnX, turnY), as a number to
+// make least: 0, edge-on, the eye's distance from the plane times |N|,
+// |30 N'z - d|; 1, face-on, how far the turned normal N' is from the line
+// of sight, |N| - |N'z|.
+double ViewMiss(int which, const Racun& r, int turnX, int turnY) {
+    const Point n = Turned(Point(r.normala[0], r.normala[1], r.normala[2]), turnX, turnY);
+    if (which == 0)
+        return std::fabs(EyeZ * n.z - r.pomak);
+    return Norma(n) - std::fabs(n.z);
+}
+
+} // namespace
+
+// The turn of the view `which` (0 edge-on: the eye in the triangle's plane,
+// as near as the turn grid allows, so that the triangle is drawn as a line;
+// 1 face-on: the normal along the line of sight, so that the triangle shows
+// its true shape) for the scene as it stands: axis 0 the turn about X, 1
+// about Y, whole degrees 1 to 360. Of the grid's turns that miss the view
+// by least (ViewMiss, within a rounding), face-on takes one where the
+// normal points towards the eye, and either view the one nearest the turn
+// as it stands. The current turn where the triangle spans no plane.
+// Nothing changes: the page sets the turn as a scene of its own.
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_view(int which, int axis) {
+    Racun r;
+    KolvantaRacun(A, B, C, Q, R, &r);
+    if (!r.ravan)
+        return axis == 0 ? xangle : yangle;
+    const double scale =
+        Norma(Point(r.normala[0], r.normala[1], r.normala[2])) * EyeZ + std::fabs(r.pomak);
+    const double tie = scale * 1e-9; // misses that differ by less are one
+    double best = INFINITY;
+    int bestX = xangle, bestY = yangle, bestFacing = 0, bestApart = 0;
+    for (int tx = 1; tx <= GridTurns; tx++)
+        for (int ty = 1; ty <= GridTurns; ty++) {
+            const double miss = ViewMiss(which, r, tx, ty);
+            if (miss > best + tie)
+                continue;
+            const int facing =
+                which == 1 && Turned(Point(r.normala[0], r.normala[1], r.normala[2]), tx, ty).z > 0;
+            const int apart = TurnApart(tx, xangle) + TurnApart(ty, yangle);
+            const bool better = miss < best - tie || facing > bestFacing ||
+                                (facing == bestFacing && apart < bestApart);
+            if (!better)
+                continue;
+            best = std::min(best, miss);
+            bestX = tx;
+            bestY = ty;
+            bestFacing = facing;
+            bestApart = apart;
+        }
+    return axis == 0 ? bestX : bestY;
+}
+
+// How far the picture as it is turned now is from the view `which`, in
+// degrees: 0, the angle between the plane and the line of sight from the
+// eye to the triangle's centroid; 1, the angle between the normal and the
+// view's axis. NaN where the triangle spans no plane.
+extern "C" EMSCRIPTEN_KEEPALIVE double kolvanta_view_tilt(int which) {
+    Racun r;
+    KolvantaRacun(A, B, C, Q, R, &r);
+    if (!r.ravan)
+        return NAN;
+    const Point n = Turned(Point(r.normala[0], r.normala[1], r.normala[2]), xangle, yangle);
+    if (which == 1)
+        return std::acos(std::min(1.0, std::fabs(n.z) / Norma(n))) / DegreeFactor;
+    const Point g = Turned(r.teziste, xangle, yangle);
+    const Point sight(g.x, g.y, g.z - EyeZ);
+    return std::asin(std::min(1.0, std::fabs(EyeZ * n.z - r.pomak) / (Norma(n) * Norma(sight)))) /
+           DegreeFactor;
 }
 
 // --- The demonstration ------------------------------------------------------------

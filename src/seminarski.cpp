@@ -449,9 +449,13 @@ class Odluke {
     // v over the common denominator to the power stepen, as a double: to a
     // relative 2^-51 or so, its sign and a zero exact. For showing a value
     // formed exactly, never for a decision.
-    double Broj(const tacno::Ceo& v, int stepen) {
+    double Broj(const tacno::Ceo& v, int stepen) { return Kolicnik(v, tacno::Ceo(1), stepen); }
+
+    // v / (w times the common denominator to the power stepen), w > 0, as a
+    // double, as Broj gives one.
+    double Kolicnik(const tacno::Ceo& v, const tacno::Ceo& w, int stepen) {
         Tacno();
-        tacno::Ceo imenilac(1);
+        tacno::Ceo imenilac = w;
         for (int i = 0; i < stepen; i++)
             imenilac = imenilac * tacno::Ceo(3000000).PutaDeset(k_);
         long ev, ei;
@@ -752,6 +756,75 @@ int Kolvanta(Point A, Point B, Point C, Point Q, Point R, Point* T1, Point* T2) 
 
 // --- The working behind the answer ---------------------------------------------------
 //
+namespace {
+
+// KolvantaRacun's second half, where the triangle spans a plane: the
+// centroid, |N|, the distances of Q and R from the plane, the feet of the
+// perpendiculars and the angle of the line Q R with the plane, from the
+// exact normal n (times the common denominator squared)
+// and the sides vQ, vR (times its cube).
+void RacunProstora(Odluke& odluke, const Point& Q, const Point& R, const tacno::Ceo (&n)[3],
+                   const tacno::Ceo& vQ, const tacno::Ceo& vR, Racun* racun) {
+    Racun& r = *racun;
+    tacno::Ceo teziste[3];
+    for (int a = 0; a < 3; a++)
+        teziste[a] = odluke.Koordinata(MA, a) + odluke.Koordinata(MB, a) + odluke.Koordinata(MC, a);
+    r.teziste = Point(odluke.Kolicnik(teziste[0], tacno::Ceo(3), 1),
+                      odluke.Kolicnik(teziste[1], tacno::Ceo(3), 1),
+                      odluke.Kolicnik(teziste[2], tacno::Ceo(3), 1));
+    tacno::Ceo m; // |N|^2, times the common denominator to the fourth
+    for (const tacno::Ceo& c : n)
+        m = m + c * c;
+    r.normaKvadrat = odluke.Broj(m, 4);
+    const tacno::Ceo koren = tacno::Koren(m);
+    r.normaTacna = koren * koren == m;
+    r.norma = r.normaTacna ? odluke.Broj(koren, 2) : std::sqrt(r.normaKvadrat);
+    const Point krajevi[2] = {Q, R};
+    const tacno::Ceo strane[2] = {vQ, vR};
+    const Mesto mesta[2] = {MQ, MR};
+    for (int i = 0; i < 2; i++) {
+        const tacno::Ceo apsolutno = strane[i].Znak() < 0 ? -strane[i] : strane[i];
+        // |s| / |N|: s / D^3 over the root of m / D^4.
+        r.rastojanja[i] = r.normaTacna ? odluke.Kolicnik(apsolutno, koren, 1)
+                                       : std::sqrt(odluke.Kolicnik(apsolutno * apsolutno, m, 2));
+        if (strane[i].Znak() == 0) {
+            r.podnozja[i] = krajevi[i];
+            continue;
+        }
+        // P - s N / |N|^2 = (P m - s N) / (D m), coordinate by coordinate.
+        double p[3];
+        for (int a = 0; a < 3; a++)
+            p[a] = odluke.Kolicnik(odluke.Koordinata(mesta[i], a) * m - strane[i] * n[a], m, 1);
+        r.podnozja[i] = Point(p[0], p[1], p[2]);
+    }
+    r.ista = odluke.Isto(MQ, MR);
+    if (r.ista)
+        return;
+    tacno::Ceo u[3], duzina; // R - Q, times the common denominator; |R - Q|^2, its square
+    for (int a = 0; a < 3; a++) {
+        u[a] = odluke.Koordinata(MR, a) - odluke.Koordinata(MQ, a);
+        duzina = duzina + u[a] * u[a];
+    }
+    r.duzina = std::sqrt(odluke.Broj(duzina, 2));
+    r.uspravna = true;
+    for (int a = 0; a < 3; a++)
+        r.uspravna =
+            r.uspravna && n[(a + 1) % 3] * u[(a + 2) % 3] == n[(a + 2) % 3] * u[(a + 1) % 3];
+    if (r.uspravna) {
+        r.podnozja[1] = r.podnozja[0];
+        r.sinus = 1;
+        r.ugao = 90;
+        return;
+    }
+    const tacno::Ceo skalarni = vR - vQ; // N . (R - Q), times the common denominator cubed
+    if (skalarni.Znak() == 0)
+        return; // parallel: sin 0, 0 degrees
+    r.sinus = std::sqrt(std::min(1.0, odluke.Kolicnik(skalarni * skalarni, m * duzina, 0)));
+    r.ugao = std::asin(r.sinus) / DegreeFactor;
+}
+
+} // namespace
+
 // KolvantaRacun writes down what a textbook would before Kolvanta's answer
 // for the same five points: the plane of the triangle, with its normal
 // N = (B - A) x (C - A) and d = N . A; the side of the plane each end lies
@@ -790,6 +863,8 @@ void KolvantaRacun(Point A, Point B, Point C, Point Q, Point R, Racun* racun) {
     r.strane[1] = odluke.Broj(vR, 3);
     r.znakStrana[0] = odluke.Zapremina(MA, MB, MC, MQ);
     r.znakStrana[1] = odluke.Zapremina(MA, MB, MC, MR);
+    if (r.ravan)
+        RacunProstora(odluke, Q, R, n, vQ, vR, &r);
     r.seku = !(vQ == vR);
     if (!r.seku)
         return;

@@ -100,6 +100,18 @@ struct Racun {
     // lies in the closed triangle where no two differ, on an edge's line
     // where one is 0, at a vertex where two are.
     int ivice[3] = {};
+    // Where ravan: what a textbook works out next, formed as the rest.
+    double normaKvadrat = 0;   // |N|^2
+    bool normaTacna = false;   // |N|^2 is a rational's square: |N| and the distances exact
+    double norma = 0;          // |N|
+    double rastojanja[2] = {}; // |N . Q - d| / |N|, the same for R
+    Point podnozja[2];         // the feet of the perpendiculars: P - (N . P - d) / |N|^2 N
+    bool ista = false;         // Q = R as meant: no line, no angle
+    bool uspravna = false;     // Q R is perpendicular to the plane: one foot for both
+    double sinus = 0;          // |N . (R - Q)| / (|N| |R - Q|), where !ista
+    double ugao = 0;           // the angle of the line Q R with the plane, degrees, where !ista
+    double duzina = 0;         // |R - Q|
+    Point teziste;             // the triangle's centroid (A + B + C) / 3
 };
 void KolvantaRacun(Point A, Point B, Point C, Point Q, Point R, Racun* racun);
 

@@ -156,6 +156,23 @@ class Ceo {
     }
 };
 
+// The whole square root of m >= 0, rounded down: found bit by bit, from
+// the highest, keeping the root's square beside it (shifts and sums only).
+inline Ceo Koren(const Ceo& m) {
+    long e;
+    m.Mantisa(&e); // m < 2^e
+    Ceo r, kvadrat;
+    for (long bit = e / 2 + 1; bit >= 0; bit--) {
+        const int b = static_cast<int>(bit);
+        const Ceo probni = kvadrat + r.Pomeri(b + 1) + Ceo(1).Pomeri(2 * b);
+        if (UporediApsolutno(probni, m) <= 0) {
+            r = r + Ceo(1).Pomeri(b);
+            kvadrat = probni;
+        }
+    }
+    return r;
+}
+
 // Distance within which a coordinate counts as on the grid of 1/3000000:
 // 1e-9, in scene units.
 constexpr double Tolerancija = 1e-9;

@@ -11,7 +11,7 @@
 // #print-picture and #print-overlay.
 
 import {paintLayer} from "./paint.js";
-import {closing, frameDone, newRun} from "./parts.js";
+import {closing, everyFrame, newRun} from "./parts.js";
 import {canvas, drawAgain, ended, frame} from "./program.js";
 
 var saveButton = document.getElementById("save-picture");
@@ -41,7 +41,7 @@ function keepFrame() {
     savePicture();
   }
 }
-frameDone.add(keepFrame);
+everyFrame.add(keepFrame);  // a click waits for the next frame, whatever it changes
 
 // The end of a run: its last picture, kept while the program can still draw it.
 function keepLast() {

@@ -1,5 +1,5 @@
 // meeting.js: the meeting marked over the picture. While #show-meeting is
-// on (off at the start, on where the link says m=1), #meeting, an SVG
+// on (layers.js: off at the start, on where the link says m=1), #meeting, an SVG
 // layer over the canvas, marks where the segment meets the triangle: a
 // point with one mark, a piece with its two ends and the piece between
 // them, drawn thick; each end with a label of its coordinates as #points
@@ -10,24 +10,20 @@
 // black and white, so that one of the two stands out against any colour
 // the triangle takes. The canvas is never touched: its pixels are the
 // program's alone. The layer is written only when what it shows changes.
-// This part touches #show-meeting and #meeting.
+// Its switch, #show-meeting, is layers.js's. This part touches #meeting.
 
 import {pointText} from "./format.js";
-import {pictureBox, placeOf, svg} from "./layers.js";
+import {onSwitch, pictureBox, placeOf, svg, switchedOn} from "./layers.js";
 import {frameDone, newRun} from "./parts.js";
-import {linkPart, scene, showScene} from "./scene.js";
+import {scene} from "./scene.js";
 import {working} from "./why.js";
 
 var MARK_RADIUS = 8;   // CSS pixels: a mark's ring
 var LABEL_GAP = 14;    // CSS pixels from a mark's centre to its label
-var meetingSwitch = document.getElementById("show-meeting");
 var meetingLayer = document.getElementById("meeting");
 // What the marks show now: the working, the turn and the box they were
 // drawn for (compared by identity and value), or null for no marks.
 var marked = null;
-
-// #show-meeting is on: the marks are drawn, and the scene link says m=1.
-var marking = linkPart(/^m=1$/, function() { return marking ? "m=1" : ""; }).length > 0;
 
 // A new run: no marks until its first frame.
 function resetMeeting() {
@@ -64,7 +60,7 @@ function label(text, at, side, other) {
 // The end of a frame: the marks for the scene as it stands, where they
 // changed.
 function showMeeting() {
-  var now = marking && working && working.kind > 0 && scene ?
+  var now = switchedOn("meeting") && working && working.kind > 0 && scene ?
             {working: working, turn: scene.turn, box: pictureBox} : null;
   if (now === marked || (now && marked && now.working === marked.working &&
       now.box === marked.box && now.turn[0] === marked.turn[0] &&
@@ -73,12 +69,6 @@ function showMeeting() {
   marked = now;
   meetingLayer.textContent = "";
   if (!now) return;
-  var box = pictureBox;
-  meetingLayer.style.left = box[0] + "px";
-  meetingLayer.style.top = box[1] + "px";
-  meetingLayer.style.width = box[2] + "px";
-  meetingLayer.style.height = box[3] + "px";
-  meetingLayer.setAttribute("viewBox", "0 0 " + box[2] + " " + box[3]);
   var ends = working.ends, places = ends.map(placeOf);
   if (places.length === 2 && places[0] && places[1]) {
     var piece = svg("g", {"class": "meeting-piece"}, meetingLayer);
@@ -107,14 +97,5 @@ function showMeeting() {
 }
 frameDone.add(showMeeting);
 
-function showSwitch() {
-  meetingSwitch.setAttribute("aria-checked", String(marking));
-}
-
-meetingSwitch.addEventListener("click", function() {
-  marking = !marking;
-  showSwitch();
-  showScene();  // the link says so
-  showMeeting();
-});
-showSwitch();
+// #show-meeting turned: the marks follow at once.
+onSwitch(function(name) { if (name === "meeting") showMeeting(); });

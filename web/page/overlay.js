@@ -19,62 +19,57 @@
 //   the plane with their feet;
 // - a pointer at the picture's edge, with its name, for each point that the
 //   picture does not show.
-// Every place is the program's own view (layers.js's placeOf; program.js:
-// depth, projectAnywhere), so the overlay follows each move, turn and
-// change of size; the canvas is never touched. The layer is rewritten only when what
-// it shows changes. It is hidden from screen readers: the working and
-// #spoken say all of it. This part touches the four switches and #overlay.
+// The shadow's and the normal's pieces that the triangle hides from the
+// eye are dashed as the segment's are. Every place is the program's own
+// view (layers.js's placeOf; program.js: depth, projectAnywhere), so the
+// overlay follows each move, turn and change of size; the canvas is never
+// touched. The switches, their link parts and defaults are layers.js's
+// table. The layer is rewritten only when what it shows changes, into this
+// part's own group of #overlay (layers.js, layerGroup), which another part
+// may share with a group of its own. It is hidden from screen readers: the
+// working and #spoken say all of it. This part touches its group of
+// #overlay only.
 
-import {pictureBox, placeOf, svg} from "./layers.js";
+import {layerGroup, onSwitch, pictureBox, placeOf, svg, switchedOn} from "./layers.js";
 import {frameDone, newRun} from "./parts.js";
 import {depth, facts, projectAnywhere} from "./program.js";
-import {linkPart, scene, sceneText, showScene} from "./scene.js";
+import {scene, sceneText} from "./scene.js";
 import {working} from "./why.js";
 
 var OWN_WIDTH = 800;    // CSS pixels: the picture's width for which the sizes below are set
 var NAME_GAP = 5;       // CSS pixels at OWN_WIDTH between a point and its name's box
 var NAME_SIZE = 16;     // CSS pixels at OWN_WIDTH: the names' letters
+var NUMBER_SIZE = 0.7;  // the ticks' numbers' letters, as a fraction of NAME_SIZE
 var TICK = 4;           // CSS pixels at OWN_WIDTH: half a tick's length
+var NUMBER_OUT = 3.2;   // half ticks (TICK): from an axis to the middle of a tick's number
 var ARROW = 10;         // CSS pixels at OWN_WIDTH: an arrowhead's length
+var ARROW_HALF = 0.4;   // arrowheads' lengths (ARROW): half an arrowhead's width
+var LETTER_OUT = 1.3;   // arrowheads' lengths (ARROW): from an arrowhead's base to its letter
 var LABEL_ROOM = 34;    // CSS pixels at OWN_WIDTH: the least room between two tick numbers
 var AXIS_REACH = 19;    // scene units: how far each axis runs either way from the origin
 var EDGE_INSET = 14;    // CSS pixels at OWN_WIDTH: an off-picture pointer's tip from the edge
+var POINTER = 12;       // CSS pixels at OWN_WIDTH: an off-picture pointer's length
+var POINTER_HALF = 0.5; // pointers' lengths (POINTER): half a pointer's width
+var POINTER_NAME = 1.9; // pointers' lengths (POINTER): from a pointer's tip to its name
+var MARK = 5;           // CSS pixels at OWN_WIDTH: half a crossing's or a foot's mark
+var SHADOW_DOT = 3;     // CSS pixels at OWN_WIDTH: the radius of a shadow that is one point
+var NORMAL_REACH = 1;   // sides of a square of the triangle's area: the normal arrow's length
+var NEAR_ZERO = 1e-9;   // below this a length (CSS pixels), an area (square CSS pixels) or a
+                        // fraction along a segment or of a triangle counts as none
+var PARALLEL = 1e-12;   // square CSS pixels: below this two drawn lines count as parallel
+var SHORTEST = 0.5;     // CSS pixels: a drawn line shorter than this has no hidden pieces
 var SAME_DEPTH = 1e-5;  // relative difference of two depths that counts as none (the turn
                         // is worked in single precision)
-var overlayLayer = document.getElementById("overlay");
-// The switches, each with the link's part that it keeps and its default.
-var SWITCHES = {
-  names: {button: "show-names", part: "n=0", pattern: /^n=0$/, on: true},
-  hidden: {button: "show-hidden", part: "h=0", pattern: /^h=0$/, on: true},
-  axes: {button: "show-axes", part: "a=1", pattern: /^a=1$/, on: false},
-  working: {button: "show-working", part: "w=1", pattern: /^w=1$/, on: false},
-};
+var overlayGroup = layerGroup("drawn");  // this part's own group in #overlay
 var drawnFor = null;  // what the layer shows now, as one string, or null for nothing
 
-Object.keys(SWITCHES).forEach(function(name) {
-  var s = SWITCHES[name];
-  var inLink = linkPart(s.pattern, function() { return s.state !== s.on ? s.part : ""; });
-  s.state = inLink.length > 0 ? !s.on : s.on;
-  s.element = document.getElementById(s.button);
-  s.element.addEventListener("click", function() {
-    s.state = !s.state;
-    showSwitches();
-    showScene();  // the link says so
-    showOverlay();
-  });
-});
-
-function showSwitches() {
-  Object.keys(SWITCHES).forEach(function(name) {
-    SWITCHES[name].element.setAttribute("aria-checked", String(SWITCHES[name].state));
-  });
-}
-showSwitches();
+// A switch turned: the layer drawn again at once.
+onSwitch(function() { showOverlay(); });
 
 // A new run: nothing drawn until its first frame.
 function resetOverlay() {
   drawnFor = null;
-  overlayLayer.textContent = "";
+  overlayGroup.textContent = "";
 }
 newRun.add(resetOverlay);
 
@@ -89,14 +84,14 @@ function cross(a, b) { return a[0] * b[1] - a[1] * b[0]; }
 function lerp(a, b, s) { return [a[0] + s * (b[0] - a[0]), a[1] + s * (b[1] - a[1])]; }
 function unit(v) {
   var n = Math.hypot(v[0], v[1]);
-  return n > 1e-9 ? [v[0] / n, v[1] / n] : null;
+  return n > NEAR_ZERO ? [v[0] / n, v[1] / n] : null;
 }
 
 // The triangle's barycentric coordinates of the place `at` in the picture
 // (corners `t`), or null where the drawn triangle has no area.
 function barycentric(t, at) {
   var area = cross(minus(t[1], t[0]), minus(t[2], t[0]));
-  if (Math.abs(area) < 1e-9) return null;
+  if (Math.abs(area) < NEAR_ZERO) return null;
   var l1 = cross(minus(t[2], t[1]), minus(at, t[1])) / area;
   var l2 = cross(minus(t[0], t[2]), minus(at, t[2])) / area;
   return [l1, l2, 1 - l1 - l2];
@@ -131,8 +126,8 @@ function drawNames(group, places, directions, scale) {
     for (var step = 0; step < 24 && !box; step++) {
       var turn = Math.ceil(step / 2) * (step % 2 ? 1 : -1) * Math.PI / 12;
       var d = [Math.cos(start + turn), Math.sin(start + turn)];
-      var reach = gap + Math.min(Math.abs(d[0]) > 1e-9 ? half[0] / Math.abs(d[0]) : far,
-                                 Math.abs(d[1]) > 1e-9 ? half[1] / Math.abs(d[1]) : far);
+      var reach = gap + Math.min(Math.abs(d[0]) > NEAR_ZERO ? half[0] / Math.abs(d[0]) : far,
+                                 Math.abs(d[1]) > NEAR_ZERO ? half[1] / Math.abs(d[1]) : far);
       var c = [at[0] + reach * d[0], at[1] + reach * d[1]];
       var candidate = [c[0] - half[0], c[1] - half[1], c[0] + half[0], c[1] + half[1]];
       if (!placed.some(function(other) { return overlap(candidate, other); }))
@@ -169,35 +164,35 @@ function nameDirections(places) {
 
 // --- Hidden pieces -------------------------------------------------------------------
 
-// The pieces of the segment Q R that lie behind the triangle as seen, as
-// pairs of places in the picture. `places` and `depths` are the points'
-// places and depths (program.js, depth). Along the segment's picture, 1/depth
-// goes linearly, and so it does across the triangle's; so the segment lies
-// behind the triangle where the one falls below the other, and that
-// changes sign only where the segment pierces the triangle.
-function hiddenPieces(places, depths) {
-  var q = places.Q, r = places.R, tri = [places.A, places.B, places.C];
-  if (!q || !r || !tri[0] || !tri[1] || !tri[2]) return [];
-  if (Math.hypot(r[0] - q[0], r[1] - q[1]) < 0.5) return [];
-  var inverse = [1 / depths.A, 1 / depths.B, 1 / depths.C];
-  // Where, along the picture of Q R (0 at Q, 1 at R), it enters and leaves
+// The pieces of the line from q to r (places in the picture, at depths dq
+// and dr: program.js, depth) that lie behind the triangle as seen (its
+// corners' places `tri` and depths `triDepths`), as pairs of fractions
+// along the line, 0 at q. Along the line's picture, 1/depth goes linearly,
+// and so it does across the triangle's; so the line lies behind the
+// triangle where the one falls below the other, and that changes sign only
+// where the line pierces the triangle.
+function behindPieces(q, r, dq, dr, tri, triDepths) {
+  if (!q || !r || !tri[0] || !tri[1] || !tri[2] || dq === null || dr === null) return [];
+  if (Math.hypot(r[0] - q[0], r[1] - q[1]) < SHORTEST) return [];
+  var inverse = triDepths.map(function(d) { return 1 / d; });
+  // Where, along the picture of q r (0 at q, 1 at r), it enters and leaves
   // the drawn triangle.
   var cuts = [0, 1];
   for (var i = 0; i < 3; i++) {
     var a = tri[i], b = tri[(i + 1) % 3], e = minus(b, a), s = minus(r, q);
     var den = cross(s, e);
-    if (Math.abs(den) < 1e-12) continue;
+    if (Math.abs(den) < PARALLEL) continue;
     var u = cross(minus(a, q), e) / den, v = cross(minus(a, q), s) / den;
     if (u > 0 && u < 1 && v >= 0 && v <= 1) cuts.push(u);
   }
-  // How far behind the triangle the segment is at u: the triangle's 1/depth
-  // less the segment's, positive where the segment is behind; null outside.
+  // How far behind the triangle the line is at u: the triangle's 1/depth
+  // less the line's, positive where the line is behind; null outside.
   function behind(u) {
     var l = barycentric(tri, lerp(q, r, u));
     if (!l) return null;
-    if (Math.min(l[0], l[1], l[2]) < -1e-9) return null;
+    if (Math.min(l[0], l[1], l[2]) < -NEAR_ZERO) return null;
     var tw = l[0] * inverse[0] + l[1] * inverse[1] + l[2] * inverse[2];
-    var sw = (1 - u) / depths.Q + u / depths.R;
+    var sw = (1 - u) / dq + u / dr;
     return tw - sw;
   }
   cuts.sort(function(x, y) { return x - y; });
@@ -205,22 +200,55 @@ function hiddenPieces(places, depths) {
   // where it is zero, the piercing.
   var more = [];
   for (var k = 0; k + 1 < cuts.length; k++) {
-    var f0 = behind(cuts[k] + 1e-9 * (cuts[k + 1] - cuts[k])),
-        f1 = behind(cuts[k + 1] - 1e-9 * (cuts[k + 1] - cuts[k]));
+    var f0 = behind(cuts[k] + NEAR_ZERO * (cuts[k + 1] - cuts[k])),
+        f1 = behind(cuts[k + 1] - NEAR_ZERO * (cuts[k + 1] - cuts[k]));
     if (f0 !== null && f1 !== null && f0 * f1 < 0)
       more.push(cuts[k] + (cuts[k + 1] - cuts[k]) * f0 / (f0 - f1));
   }
   cuts = cuts.concat(more).sort(function(x, y) { return x - y; });
   var pieces = [];
   for (var m = 0; m + 1 < cuts.length; m++) {
-    if (cuts[m + 1] - cuts[m] < 1e-9) continue;
+    if (cuts[m + 1] - cuts[m] < NEAR_ZERO) continue;
     var f = behind((cuts[m] + cuts[m + 1]) / 2);
     if (f === null || !(f > SAME_DEPTH * Math.abs(inverse[0]))) continue;
     var last = pieces[pieces.length - 1];
     if (last && last[1] === cuts[m]) last[1] = cuts[m + 1];
     else pieces.push([cuts[m], cuts[m + 1]]);
   }
-  return pieces.map(function(p) { return [lerp(q, r, p[0]), lerp(q, r, p[1])]; });
+  return pieces;
+}
+
+// The pieces of the segment Q R that lie behind the triangle as seen, as
+// pairs of places in the picture (`places` and `depths`: the points').
+function hiddenPieces(places, depths) {
+  var q = places.Q, r = places.R;
+  return behindPieces(q, r, depths.Q, depths.R, [places.A, places.B, places.C],
+                      [depths.A, depths.B, depths.C]).map(function(p) {
+    return [lerp(q, r, p[0]), lerp(q, r, p[1])];
+  });
+}
+
+// The line from the scene point a to b drawn in `group` as lines of class
+// `className`: its pieces that the triangle hides from the eye dashed, as
+// the segment's hidden pieces are (class "behind" too). Nothing where the
+// view shows neither end.
+function lineInSpace(group, className, a, b) {
+  var from = placeOf(a), to = placeOf(b);
+  if (!from || !to) return;
+  var tri = ["A", "B", "C"], done = 0;
+  function piece(u, v, behind) {
+    if (v - u < NEAR_ZERO) return;
+    var p = lerp(from, to, u), q = lerp(from, to, v);
+    svg("line", {"class": className + (behind ? " behind" : ""), x1: p[0], y1: p[1], x2: q[0],
+                 y2: q[1]}, group);
+  }
+  behindPieces(from, to, depth(a), depth(b), tri.map(function(n) { return placeOf(scene[n]); }),
+               tri.map(function(n) { return depth(scene[n]); })).forEach(function(p) {
+    piece(done, p[0], false);
+    piece(p[0], p[1], true);
+    done = p[1];
+  });
+  piece(done, 1, false);
 }
 
 // --- Axes ----------------------------------------------------------------------------
@@ -234,7 +262,7 @@ function clipToPicture(a, b) {
   for (var i = 0; i < 4; i++) {
     var dd = limits[i][0], start = limits[i][1], edge = limits[i][2];
     var inward = i % 2 === 0 ? 1 : -1;  // the picture lies above 0, below the width
-    if (Math.abs(dd) < 1e-12) {
+    if (Math.abs(dd) < PARALLEL) {
       if ((start - edge) * inward < 0) return null;
       continue;
     }
@@ -243,6 +271,16 @@ function clipToPicture(a, b) {
     else hi = Math.min(hi, s);
   }
   return lo < hi ? [lo, hi] : null;
+}
+
+// An arrowhead, class `className`, with its tip at `tip` pointing along
+// the unit vector `direction`, `length` long.
+function arrowhead(group, className, tip, direction, length) {
+  var across = [-direction[1], direction[0]], half = length * ARROW_HALF;
+  var back = [tip[0] - length * direction[0], tip[1] - length * direction[1]];
+  svg("polygon", {"class": className, points: [tip, [back[0] + across[0] * half,
+      back[1] + across[1] * half], [back[0] - across[0] * half, back[1] - across[1] * half]]
+      .map(function(p) { return p.join(","); }).join(" ")}, group);
 }
 
 function drawAxes(group, scale) {
@@ -263,13 +301,10 @@ function drawAxes(group, scale) {
     svg("line", {"class": "axis", "data-axis": axis, x1: a[0], y1: a[1], x2: b[0], y2: b[1]}, g);
     var across = [-direction[1], direction[0]], arrow = ARROW * scale;
     var back = [b[0] - arrow * direction[0], b[1] - arrow * direction[1]];
-    svg("polygon", {"class": "axis-arrow", points: [b, [back[0] + across[0] * arrow * 0.4,
-        back[1] + across[1] * arrow * 0.4], [back[0] - across[0] * arrow * 0.4,
-        back[1] - across[1] * arrow * 0.4]].map(function(p) { return p.join(","); }).join(" ")},
-        g);
+    arrowhead(g, "axis-arrow", b, direction, arrow);
     var letter = svg("text", {"class": "axis-name", "data-axis": axis,
-                              x: back[0] + across[0] * arrow * 1.3,
-                              y: back[1] + across[1] * arrow * 1.3,
+                              x: back[0] + across[0] * arrow * LETTER_OUT,
+                              y: back[1] + across[1] * arrow * LETTER_OUT,
                               "text-anchor": "middle", "dominant-baseline": "central",
                               "font-size": NAME_SIZE * scale}, g);
     letter.textContent = axis;
@@ -286,10 +321,11 @@ function drawAxes(group, scale) {
                    y1: at[1] - across[1] * tick, x2: at[0] + across[0] * tick,
                    y2: at[1] + across[1] * tick}, g);
       if (every && t % every === 0) {
-        var number = svg("text", {"class": "axis-number", x: at[0] - across[0] * tick * 3.2,
-                                  y: at[1] - across[1] * tick * 3.2, "text-anchor": "middle",
-                                  "dominant-baseline": "central",
-                                  "font-size": 0.7 * NAME_SIZE * scale}, g);
+        var number = svg("text", {"class": "axis-number", "data-axis": axis,
+                                  x: at[0] - across[0] * tick * NUMBER_OUT,
+                                  y: at[1] - across[1] * tick * NUMBER_OUT,
+                                  "text-anchor": "middle", "dominant-baseline": "central",
+                                  "font-size": NUMBER_SIZE * NAME_SIZE * scale}, g);
         number.textContent = String(t);
       }
     }
@@ -303,7 +339,7 @@ function mark(group, className, name, at, scale) {
   var attributes = {"class": className, transform: "translate(" + at[0] + " " + at[1] + ")"};
   if (name) attributes["data-point"] = name;
   var g = svg("g", attributes, group);
-  var r = 5 * scale;
+  var r = MARK * scale;
   if (className === "crossing") {
     svg("path", {"class": "under", d: "M" + -r + "," + -r + "L" + r + "," + r + "M" + -r + "," +
                  r + "L" + r + "," + -r}, g);
@@ -323,19 +359,60 @@ function dotted(group, className, a, b) {
 function drawWorking(group, scale) {
   var w = working;
   if (!w || !w.plane || (w.sides[0] === 0 && w.sides[1] === 0)) return;
-  var n = w.normal, nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
-  if (!(nn > 0)) return;
-  [["Q", 0], ["R", 1]].forEach(function(end) {
-    var p = scene[end[0]], k = w.sides[end[1]] / nn;
-    var foot = [p[0] - k * n[0], p[1] - k * n[1], p[2] - k * n[2]];
-    dotted(group, "perpendicular", placeOf(p), placeOf(foot));
-    mark(group, "foot", end[0], placeOf(foot), scale);
+  ["Q", "R"].forEach(function(name, i) {
+    dotted(group, "perpendicular", placeOf(scene[name]), placeOf(w.feet[i]));
+    mark(group, "foot", name, placeOf(w.feet[i]), scale);
   });
   if (!w.crossing) return;
   var x = placeOf(w.crossing);
   if (w.t < 0) dotted(group, "extension", placeOf(scene.Q), x);
   if (w.t > 1) dotted(group, "extension", placeOf(scene.R), x);
   mark(group, "crossing", null, x, scale);
+}
+
+// --- The shadow and the normal ----------------------------------------------------------
+
+// The shadow: the projection of Q R onto the plane (the program's: the
+// feet of the perpendiculars), thin and dash-dotted, with its ends joined
+// to Q and R; one point where Q R is perpendicular to the plane.
+function drawShadow(group, scale) {
+  var w = working;
+  if (!w || !w.plane) return;
+  var ends = w.shadow;
+  ["Q", "R"].forEach(function(name, i) {
+    lineInSpace(group, "shadow-join", scene[name], ends[i]);
+  });
+  if (ends[0].every(function(v, i) { return v === ends[1][i]; })) {
+    var at = placeOf(ends[0]);
+    if (inPicture(at))
+      svg("circle", {"class": "shadow shadow-point", cx: at[0], cy: at[1],
+                     r: SHADOW_DOT * scale}, group);
+    return;
+  }
+  lineInSpace(group, "shadow", ends[0], ends[1]);
+}
+
+// The normal: an arrow from the triangle's centroid along N (the
+// program's), as long as the side of a square of the triangle's area
+// (NORMAL_REACH), with "n" beyond its tip.
+function drawNormal(group, scale) {
+  var w = working;
+  if (!w || !w.plane || !(w.norm > 0)) return;
+  var g = w.centroid, reach = NORMAL_REACH * Math.sqrt(w.norm / 2) / w.norm;
+  var tip = [g[0] + reach * w.normal[0], g[1] + reach * w.normal[1],
+             g[2] + reach * w.normal[2]];
+  var arrow = svg("g", {"class": "normal"}, group);
+  lineInSpace(arrow, "normal-line", g, tip);
+  var from = placeOf(g), to = placeOf(tip);
+  if (!from || !to) return;
+  var direction = unit(minus(to, from)) || [0, -1];
+  if (Math.hypot(to[0] - from[0], to[1] - from[1]) > ARROW * scale)
+    arrowhead(arrow, "normal-arrow", to, direction, ARROW * scale);
+  var name = svg("text", {"class": "normal-name", x: to[0] + direction[0] * ARROW * scale,
+                          y: to[1] + direction[1] * ARROW * scale, "text-anchor": "middle",
+                          "dominant-baseline": "central", "font-size": NAME_SIZE * scale},
+                 arrow);
+  name.textContent = "n";
 }
 
 // --- Points beyond the picture -------------------------------------------------------
@@ -356,13 +433,14 @@ function drawPointers(group, scale) {
     var tip = [middle[0] + room * direction[0], middle[1] + room * direction[1]];
     var g = svg("g", {"class": "offpicture", "data-point": name,
                       transform: "translate(" + tip[0] + " " + tip[1] + ")"}, group);
-    var length = 12 * scale, across = [-direction[1], direction[0]];
+    var length = POINTER * scale, across = [-direction[1], direction[0]];
     var back = [-length * direction[0], -length * direction[1]];
-    svg("polygon", {"class": "pointer", points: [[0, 0], [back[0] + across[0] * length * 0.5,
-        back[1] + across[1] * length * 0.5], [back[0] - across[0] * length * 0.5,
-        back[1] - across[1] * length * 0.5]].map(function(p) { return p.join(","); }).join(" ")},
-        g);
-    var text = svg("text", {"class": "offpicture-name", x: back[0] * 1.9, y: back[1] * 1.9,
+    svg("polygon", {"class": "pointer", points: [[0, 0], [back[0] + across[0] * length *
+        POINTER_HALF, back[1] + across[1] * length * POINTER_HALF], [back[0] - across[0] *
+        length * POINTER_HALF, back[1] - across[1] * length * POINTER_HALF]]
+        .map(function(p) { return p.join(","); }).join(" ")}, g);
+    var text = svg("text", {"class": "offpicture-name", x: back[0] * POINTER_NAME,
+                            y: back[1] * POINTER_NAME,
                             "text-anchor": "middle", "dominant-baseline": "central",
                             "font-size": NAME_SIZE * scale}, g);
     text.textContent = name;
@@ -375,29 +453,28 @@ function drawPointers(group, scale) {
 // where what it shows changed.
 function showOverlay() {
   if (!scene || !facts) return;
-  var states = Object.keys(SWITCHES).map(function(k) { return SWITCHES[k].state ? 1 : 0; });
+  var states = ["names", "hidden", "axes", "working", "shadow", "normal"].map(function(k) {
+    return switchedOn(k) ? 1 : 0;
+  });
   var now = sceneText(scene) + "|" + pictureBox.join(",") + "|" + states.join("") + "|" +
             (working ? JSON.stringify(working.sides) + working.t : "");
   if (now === drawnFor) return;
   drawnFor = now;
-  overlayLayer.textContent = "";
+  overlayGroup.textContent = "";
   var box = pictureBox;
   if (!(box[2] > 0)) return;
-  overlayLayer.style.left = box[0] + "px";
-  overlayLayer.style.top = box[1] + "px";
-  overlayLayer.style.width = box[2] + "px";
-  overlayLayer.style.height = box[3] + "px";
-  overlayLayer.setAttribute("viewBox", "0 0 " + box[2] + " " + box[3]);
   var scale = box[2] / OWN_WIDTH;
   var places = {}, depths = {};
   facts.points.split("").forEach(function(name) {
     places[name] = placeOf(scene[name]);
     depths[name] = depth(scene[name]);
   });
-  if (SWITCHES.axes.state) drawAxes(svg("g", {"class": "axes"}, overlayLayer), scale);
-  if (SWITCHES.working.state) drawWorking(svg("g", {"class": "working"}, overlayLayer), scale);
-  if (SWITCHES.hidden.state) {
-    var hidden = svg("g", {"class": "hidden"}, overlayLayer);
+  if (switchedOn("axes")) drawAxes(svg("g", {"class": "axes"}, overlayGroup), scale);
+  if (switchedOn("shadow")) drawShadow(svg("g", {"class": "shadows"}, overlayGroup), scale);
+  if (switchedOn("normal")) drawNormal(svg("g", {"class": "normals"}, overlayGroup), scale);
+  if (switchedOn("working")) drawWorking(svg("g", {"class": "working"}, overlayGroup), scale);
+  if (switchedOn("hidden")) {
+    var hidden = svg("g", {"class": "hidden"}, overlayGroup);
     hiddenPieces(places, depths).forEach(function(piece) {
       svg("line", {"class": "hidden-under", x1: piece[0][0], y1: piece[0][1],
                    x2: piece[1][0], y2: piece[1][1]}, hidden);
@@ -405,10 +482,9 @@ function showOverlay() {
                    x2: piece[1][0], y2: piece[1][1]}, hidden);
     });
   }
-  if (SWITCHES.names.state)
-    drawNames(svg("g", {"class": "names"}, overlayLayer), places, nameDirections(places),
+  if (switchedOn("names"))
+    drawNames(svg("g", {"class": "names"}, overlayGroup), places, nameDirections(places),
               scale);
-  drawPointers(svg("g", {"class": "pointers"}, overlayLayer), scale);
+  drawPointers(svg("g", {"class": "pointers"}, overlayGroup), scale);
 }
 frameDone.add(showOverlay);
-

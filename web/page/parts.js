@@ -19,8 +19,30 @@ function moment() {
 
 export var newRun = moment();     // a run begins: each part back to its beginning
 export var factsRead = moment();  // the run's program has told its facts, before its main runs
-export var frameDone = moment();  // a frame has ended: each part shows what it left
+// A frame has ended that changed what the page shows: the program's scene,
+// turn, selected point or answer (kolvanta_changes), or what a part asked
+// to show again (showAgain). At rest, no part does any work.
+export var frameDone = moment();
+// Every frame has ended: for the few parts that wait for a frame whatever
+// it changed (a step that settles, a picture saved), run after frameDone.
+export var everyFrame = moment();
 export var closing = moment();    // the run's window closes, its picture still there
 export var runEnded = moment();   // the run has ended
 export var languageSet = moment();  // the page's language is chosen or changed
 export var sceneSet = moment();   // the page has set a scene (a case, a typed value, a step undone)
+
+// The next frame's end runs frameDone, though the program's state stays:
+// for a part whose picture depends on what the program does not count
+// (the picture's box on the page).
+var due = true;
+export function showAgain() { due = true; }
+
+// Whether frameDone is due at this frame's end: the program's count of
+// changes (`count`) moved since the last one, or a part asked.
+var lastCount = -1;
+export function frameChanged(count) {
+  var now = due || count !== lastCount;
+  due = false;
+  lastCount = count;
+  return now;
+}

@@ -54,6 +54,7 @@ export function launch(on) {
     onFrame: function() {
       frame++;
       on.frame();
+      printed = [];  // read in the frame's end or not at all: the next frame prints anew
     },
     onClose: function() { on.close(); },
     onExit: function() {
@@ -153,6 +154,28 @@ export function readResume(text) {
   var bits = run._kolvanta_resumed(0);
   return {done: facts.tasks.filter(function(name, i) { return (bits >> i) & 1; }),
           right: run._kolvanta_resumed(1), asked: run._kolvanta_resumed(2)};
+}
+
+// A count that goes up whenever the program's scene, turn, selected point
+// or answer has changed since it was last asked (kolvanta_changes), or 0
+// while there is no program.
+export function changes() {
+  return run && run._kolvanta_changes ? run._kolvanta_changes() : 0;
+}
+
+// The turn of a view of the scene as it stands (kolvanta_view): "edge",
+// the eye in the triangle's plane; "face", the normal along the line of
+// sight; [about X, about Y], whole degrees.
+export function viewTurn(view) {
+  var which = view === "edge" ? 0 : 1;
+  return [run._kolvanta_view(which, 0), run._kolvanta_view(which, 1)];
+}
+
+// How far the picture as it is turned now is from the view `view`, in
+// degrees (kolvanta_view_tilt), or null where the triangle spans no plane.
+export function viewTilt(view) {
+  var tilt = run._kolvanta_view_tilt(view === "edge" ? 0 : 1);
+  return isFinite(tilt) ? tilt : null;
 }
 
 // The working behind the answer for the points as they stand

@@ -64,3 +64,14 @@ export function hideSpoken(hide) {
   hidden = hide;
   if (hide) spoken.textContent = "";
 }
+
+// One sentence said at once, after the person has asked for it (a view, a
+// switch): `plain` instead while the answer is hidden, where `text` tells
+// of it. Said anew even where #spoken says the same already.
+export function sayNow(text, plain) {
+  clearTimeout(resting);
+  resting = 0;
+  heard = working;
+  var now = hidden ? plain : text;
+  spoken.textContent = now === spoken.textContent ? now + "\u00a0" : now;
+}

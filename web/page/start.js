@@ -17,8 +17,9 @@
 import {failed, message} from "./answer.js";
 import "./controls.js";
 import {chooseLanguage} from "./language.js";
-import {closing, factsRead, frameDone, newRun, runEnded} from "./parts.js";
-import {begin, canvas, ended, frame, launch} from "./program.js";
+import {closing, everyFrame, factsRead, frameChanged, frameDone, newRun, runEnded,
+        showAgain} from "./parts.js";
+import {begin, canvas, changes, ended, frame, launch} from "./program.js";
 import {copyScene, scene} from "./scene.js";
 import "./undo.js";
 import "./typed.js";
@@ -26,6 +27,7 @@ import "./cases.js";
 import {whyCopy} from "./why.js";
 import "./overlay.js";
 import "./meeting.js";
+import "./views.js";
 import "./speak.js";
 import {practiceCopy} from "./practice.js";
 import "./keep.js";
@@ -76,17 +78,20 @@ function followPixelRatio() {
 }
 
 // The end of a frame: the buffer follows the pixel ratio, then each part
-// shows what the frame left.
+// shows what the frame left, where it changed anything (parts.js,
+// frameChanged), and last the parts that look at every frame.
 function frameEnded() {
   if (frame === 1) performance.mark("kolvanta-first-frame");
   followPixelRatio();
-  frameDone.run();
+  if (frameChanged(changes())) frameDone.run();
+  everyFrame.run();
 }
 
 function start() {
   begin();
   endedBox.hidden = true;
   newRun.run();
+  showAgain();  // the new run's program counts anew
   // The picture takes the keys from the start. Focusing lays the page out,
   // so it waits for the first rendering, which lays it out anyway, rather
   // than lengthening the task that parsed the page.
@@ -120,7 +125,9 @@ Object.defineProperty(window, "Kolvanta", {
     scene: {get: function() { return copyScene(scene); }, enumerable: true},
     // The working behind the answer: {normal: [nx, ny, nz], offset: d,
     // sides: [sQ, sR], t: number or null, kind: "none", "point" or
-    // "piece"} (why.js), or null before the first frame.
+    // "piece", distances: [dQ, dR] or null, feet: [[x, y, z], [x, y, z]]
+    // or null, angle: degrees or null, shadow: [[x, y, z], [x, y, z]] or
+    // null} (why.js), or null before the first frame.
     why: {get: whyCopy, enumerable: true},
     // Practice (practice.js): {on: #practice is on, asked: guesses
     // counted, right: of them right, task: the open task's data-task or

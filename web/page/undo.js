@@ -18,7 +18,7 @@
 // through program.js.
 
 import {holding} from "./controls.js";
-import {newRun, frameDone, sceneSet} from "./parts.js";
+import {everyFrame, newRun, sceneSet} from "./parts.js";
 import {canvas, demoRunning, openText, readScene, running, stopDemo} from "./program.js";
 import {scene, sameScene, sceneText} from "./scene.js";
 
@@ -64,7 +64,7 @@ function undoFrame() {
   else settleAt(scene);
   showUndo();
 }
-frameDone.add(undoFrame);
+everyFrame.add(undoFrame);  // a gesture ends in a frame that may change nothing
 
 // A new run: nothing to undo or redo.
 function resetUndo() {

@@ -3,8 +3,8 @@
 // with its normal and its equation; on which side of it Q and R lie; where
 // the line QR crosses it, if it does, and where that point lies against
 // the triangle; in the plane, what the segment and the triangle share; and
-// the conclusion. window.Kolvanta.why gives the same numbers (Kolvanta.why,
-// below). All of it is the program's (kolvanta_working): its numbers are
+// the conclusion; after a view (views.js), how near the picture is to it.
+// window.Kolvanta.why gives the same numbers (Kolvanta.why, below). All of it is the program's (kolvanta_working): its numbers are
 // formed exactly from the coordinates as meant and only then rounded, and
 // the words "above", "below" and "in the plane", the crossing's place and
 // the answer come from the signs that the program's own predicates give,
@@ -16,7 +16,7 @@
 import {KINDS, pointText, shown} from "./format.js";
 import {t} from "./language.js";
 import {frameDone, languageSet, newRun} from "./parts.js";
-import {facts, workingNow} from "./program.js";
+import {facts, viewTilt, workingNow} from "./program.js";
 import {scene} from "./scene.js";
 
 var whySteps = document.getElementById("why-steps");
@@ -24,6 +24,11 @@ var whySteps = document.getElementById("why-steps");
 // the plane, the sides, the crossing), or null before a frame.
 export var working = null;
 var workedPoints = null;  // the 15 coordinates the working was read for, A to R
+// The view that the page last turned the picture to (views.js, viewSet):
+// {view: "edge" or "face", turn: [about X, about Y]}, or null; and the view
+// that #why tells of, while the picture keeps that turn, with its tilt.
+var viewLast = null;
+var viewShown = null;  // {view, tilt} or null
 // The edges in the order of working.edges, and the vertex that each two
 // of them share (by the sum of their indices, 1, 2 or 3).
 var WHY_EDGES = ["AB", "BC", "CA"];
@@ -33,6 +38,8 @@ var WHY_VERTEX = {1: "B", 2: "A", 3: "C"};
 function resetWhy() {
   working = null;
   workedPoints = null;
+  viewLast = null;
+  viewShown = null;
   showWhy();
 }
 newRun.add(resetWhy);
@@ -44,15 +51,38 @@ function pointsOf(s) {
   return all;
 }
 
-// The end of a frame: the working read again where the points changed.
+// The view that #why tells of, for the scene as it stands: the last view
+// set, while the picture keeps its turn.
+function viewNow() {
+  if (!viewLast || !scene || scene.turn[0] !== viewLast.turn[0] ||
+      scene.turn[1] !== viewLast.turn[1])
+    return null;
+  var tilt = viewTilt(viewLast.view);
+  return tilt === null ? null : {view: viewLast.view, tilt: tilt};
+}
+
+// The end of a frame that changed something: the working read again where
+// the points changed, #why written again where they or the view did.
 function readWorking() {
   if (!scene) return;
-  var now = pointsOf(scene);
-  if (workedPoints && now.every(function(v, i) { return Object.is(v, workedPoints[i]); }))
-    return;
-  workedPoints = now;
-  working = workingNow();
+  var now = pointsOf(scene), view = viewNow();
+  var samePoints = workedPoints &&
+                   now.every(function(v, i) { return Object.is(v, workedPoints[i]); });
+  var sameView = view === viewShown || (view && viewShown && view.view === viewShown.view &&
+                                        view.tilt === viewShown.tilt);
+  if (samePoints && sameView) return;
+  viewShown = view;
+  if (!samePoints) {
+    workedPoints = now;
+    working = workingNow();
+  }
   showWhy();
+}
+
+// The page has turned the picture to the view `view` ("edge" or "face"),
+// at `turn`: #why tells how near it is, while the picture keeps that turn.
+export function viewSet(view, turn) {
+  viewLast = {view: view, turn: turn.slice()};
 }
 frameDone.add(readWorking);
 
@@ -65,6 +95,49 @@ function figure(v) {
 
 function vector(v) {
   return pointText(v, figure);
+}
+
+// A number of a textbook's formula: a whole number without decimals
+// ("400", "√10000"), another as figure writes it.
+function plain(v) {
+  return Number.isInteger(v) && Math.abs(v) < 1e15 ? String(v) : figure(v);
+}
+
+// The distance of the end i (0 Q, 1 R) from the plane, as a textbook
+// writes it: the formula, the numbers put in, the value. Exact ("= 4")
+// where |n|² is a square and the value shows as it is; else the fraction
+// of a square root, and its value to three decimals ("≈ 2.121").
+function distanceFormula(w, i) {
+  var name = ["Q", "R"][i], d = w.distances[i];
+  var exact = w.exact && Number(plain(d)) === d;
+  var value = exact ? "= " + plain(d) :
+              (w.exact ? "≈ " + plain(d) : "≈ " + d.toFixed(3));
+  return "d(" + name + ") = |n · " + name + " − n · A| / |n| = |" + plain(w.sides[i]) +
+         "| / √" + plain(w.normSquared) + " " + value;
+}
+
+// The angle of the line QR with the plane: its sentence.
+function angleStep(w) {
+  if (w.angle === null) return t("whyAngleNone");
+  var formula = "sin φ = |n · (R − Q)| / (|n| |R − Q|)";
+  if (w.angle === 0) return t("whyAngleParallel", formula + " = 0");
+  if (w.angle === 90) return t("whyAnglePerpendicular");
+  return t("whyAngle", formula + " ≈ " + w.sine.toFixed(4), w.angle.toFixed(1));
+}
+
+// The steps of the working that follow the sides: the distances, the
+// feet, the angle, the projection.
+function spaceSteps(w) {
+  var steps = [];
+  steps.push(t("whyDistance", "Q", distanceFormula(w, 0)));
+  steps.push(t("whyDistance", "R", distanceFormula(w, 1)));
+  var feet = w.feet.map(vector);
+  steps.push(t("whyFeet", feet[0], feet[1]));
+  steps.push(angleStep(w));
+  var shadow = w.shadow.map(vector);
+  if (w.angle === 90) steps.push(t("whyShadowPoint", shadow[0]));
+  else if (w.angle !== null) steps.push(t("whyShadow", shadow[0], shadow[1]));
+  return steps;
 }
 
 // The plane's equation, n · X = d, written out: "2.0 x − 3.0 z = 4.0".
@@ -97,6 +170,7 @@ function whyWords(w) {
   var steps = [], ends = w.ends.map(vector);
   if (!w.plane) {
     steps.push(t("whyNoPlane"));
+    steps.push(t("whyNoDistance"));
   } else {
     steps.push(t("whyPlane", vector(w.normal), equation(w.normal, w.offset)));
     ["Q", "R"].forEach(function(name, i) {
@@ -116,9 +190,13 @@ function whyWords(w) {
                  t("whyCross", figure(w.t), crossing));
       steps.push(whereCrossing(w.edges));
     }
+    steps.push.apply(steps, spaceSteps(w));
   }
   steps.push(t(w.kind === 0 ? "whyNone" : w.kind === 1 ? "whyPoint" : "whyPiece",
                ends[0], ends[1]));
+  if (viewShown)
+    steps.push(t(viewShown.view === "edge" ? "whyViewEdge" : "whyViewFace",
+                 viewShown.tilt.toFixed(1)));
   return steps;
 }
 
@@ -136,8 +214,16 @@ languageSet.add(showWhy);
 
 // window.Kolvanta.why: a copy of the working's numbers, or null before
 // the first frame.
+// distances: [dQ, dR], unsigned, scene units, or null where the triangle
+// spans no plane; feet and shadow: [[x, y, z], [x, y, z]] (the shadow's
+// ends the same point twice where QR is perpendicular to the plane), or
+// null with distances; angle: degrees, 0 to 90, or null where Q = R or
+// there is no plane.
 export function whyCopy() {
   if (!working) return null;
+  function points(list) { return list ? list.map(function(p) { return p.slice(); }) : null; }
   return {normal: working.normal.slice(), offset: working.offset,
-          sides: working.sides.slice(), t: working.t, kind: KINDS[working.kind]};
+          sides: working.sides.slice(), t: working.t, kind: KINDS[working.kind],
+          distances: working.distances ? working.distances.slice() : null,
+          feet: points(working.feet), angle: working.angle, shadow: points(working.shadow)};
 }

@@ -477,6 +477,7 @@ namespace {
 // scene units a tenth (VertexW) from the origin: (0, 0, 30).
 constexpr double EyeZ = 3 * VertexW;
 constexpr int GridTurns = 360; // the turn grid: 1 to 360 whole degrees about each axis
+constexpr double DegreesInRadian = 57.295779513082320876798; // for a tilt, a measure
 
 // The vector v turned as the program turns a point (RefreshRotation): about
 // X by turnX, then about Y by turnY, both through the origin, with the
@@ -575,11 +576,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE double kolvanta_view_tilt(int which) {
         return NAN;
     const Point n = Turned(Point(r.normala[0], r.normala[1], r.normala[2]), xangle, yangle);
     if (which == 1)
-        return std::acos(std::min(1.0, std::fabs(n.z) / Norma(n))) / DegreeFactor;
+        return std::acos(std::min(1.0, std::fabs(n.z) / Norma(n))) * DegreesInRadian;
     const Point g = Turned(r.teziste, xangle, yangle);
     const Point sight(g.x, g.y, g.z - EyeZ);
-    return std::asin(std::min(1.0, std::fabs(EyeZ * n.z - r.pomak) / (Norma(n) * Norma(sight)))) /
-           DegreeFactor;
+    return std::asin(std::min(1.0, std::fabs(EyeZ * n.z - r.pomak) / (Norma(n) * Norma(sight)))) *
+           DegreesInRadian;
 }
 
 // --- The demonstration ------------------------------------------------------------

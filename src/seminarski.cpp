@@ -758,6 +758,10 @@ int Kolvanta(Point A, Point B, Point C, Point Q, Point R, Point* T1, Point* T2) 
 //
 namespace {
 
+// Degrees in a radian, to the double's precision (the angle that the
+// working shows is a measure, not one of the program's turns).
+constexpr double GradiURadijanu = 57.295779513082320876798;
+
 // KolvantaRacun's second half, where the triangle spans a plane: the
 // centroid, |N|, the distances of Q and R from the plane, the feet of the
 // perpendiculars and the angle of the line Q R with the plane, from the
@@ -781,7 +785,6 @@ void RacunProstora(Odluke& odluke, const Point& Q, const Point& R, const tacno::
     r.norma = r.normaTacna ? odluke.Broj(koren, 2) : std::sqrt(r.normaKvadrat);
     const Point krajevi[2] = {Q, R};
     const tacno::Ceo strane[2] = {vQ, vR};
-    const Mesto mesta[2] = {MQ, MR};
     for (int i = 0; i < 2; i++) {
         const tacno::Ceo apsolutno = strane[i].Znak() < 0 ? -strane[i] : strane[i];
         // |s| / |N|: s / D^3 over the root of m / D^4.
@@ -791,11 +794,13 @@ void RacunProstora(Odluke& odluke, const Point& Q, const Point& R, const tacno::
             r.podnozja[i] = krajevi[i];
             continue;
         }
-        // P - s N / |N|^2 = (P m - s N) / (D m), coordinate by coordinate.
-        double p[3];
+        // P - s N / |N|^2, the correction s N_a / |N|^2 = S N_a / (D m) formed
+        // exactly: a coordinate along which N has no part stays as it is.
+        const double p[3] = {krajevi[i].x, krajevi[i].y, krajevi[i].z};
+        double f[3];
         for (int a = 0; a < 3; a++)
-            p[a] = odluke.Kolicnik(odluke.Koordinata(mesta[i], a) * m - strane[i] * n[a], m, 1);
-        r.podnozja[i] = Point(p[0], p[1], p[2]);
+            f[a] = p[a] - odluke.Kolicnik(strane[i] * n[a], m, 1);
+        r.podnozja[i] = Point(f[0], f[1], f[2]);
     }
     r.ista = odluke.Isto(MQ, MR);
     if (r.ista)
@@ -820,7 +825,7 @@ void RacunProstora(Odluke& odluke, const Point& Q, const Point& R, const tacno::
     if (skalarni.Znak() == 0)
         return; // parallel: sin 0, 0 degrees
     r.sinus = std::sqrt(std::min(1.0, odluke.Kolicnik(skalarni * skalarni, m * duzina, 0)));
-    r.ugao = std::asin(r.sinus) / DegreeFactor;
+    r.ugao = std::asin(r.sinus) * GradiURadijanu; // not the turns' DegreeFactor: a measure
 }
 
 } // namespace

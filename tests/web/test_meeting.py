@@ -225,7 +225,8 @@ def check_working(p):
         why = p.js("return window.Kolvanta.why;")
         n, d, sides, t = expected_working(fragment)
         label = f"{name} ({fragment}): Kolvanta.why {why}"
-        h.check(sorted(why) == ["kind", "normal", "offset", "sides", "t"], label)
+        h.check(sorted(why) == ["angle", "distances", "feet", "kind", "normal", "offset",
+                                "shadow", "sides", "t"], label)
         h.check(why["kind"] == kind, f"{label}, not a {kind}")
         h.check(all(close(g, e) for g, e in zip(why["normal"] + [why["offset"]] + why["sides"],
                                                 n + [d] + sides)),

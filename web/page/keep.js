@@ -106,5 +106,8 @@ window.addEventListener("beforeprint", function() {
   printPicture.getContext("2d").drawImage(picture, 0, 0);
   printOverlay.width = picture.width;
   printOverlay.height = picture.height;
+  // A size set again to the same may leave the last print's layers (Chromium
+  // keeps them): cleared by hand, so that a layer turned off is gone.
+  printOverlay.getContext("2d").clearRect(0, 0, printOverlay.width, printOverlay.height);
   paintLayers(printOverlay);
 });

@@ -40,7 +40,7 @@ var switchHeard = [];  // functions(name) called when a switch is turned
 
 Object.keys(SWITCHES).forEach(function(name) {
   var s = SWITCHES[name];
-  var pattern = new RegExp("^" + s.part + "$");
+  var pattern = {test: function(part) { return part === s.part; }};  // as linkPart asks
   var inLink = linkPart(pattern, function() { return s.state !== s.on ? s.part : ""; });
   s.state = inLink.length > 0 ? !s.on : s.on;
   s.element = document.getElementById(s.button);

@@ -29,6 +29,7 @@ var workedPoints = null;  // the 15 coordinates the working was read for, A to R
 // that #why tells of, while the picture keeps that turn, with its tilt.
 var viewLast = null;
 var viewShown = null;  // {view, tilt} or null
+var VIEW_WORDS = {edge: "whyViewEdge", face: "whyViewFace"};  // how near, by view
 // The edges in the order of working.edges, and the vertex that each two
 // of them share (by the sum of their indices, 1, 2 or 3).
 var WHY_EDGES = ["AB", "BC", "CA"];
@@ -195,8 +196,7 @@ function whyWords(w) {
   steps.push(t(w.kind === 0 ? "whyNone" : w.kind === 1 ? "whyPoint" : "whyPiece",
                ends[0], ends[1]));
   if (viewShown)
-    steps.push(t(viewShown.view === "edge" ? "whyViewEdge" : "whyViewFace",
-                 viewShown.tilt.toFixed(1)));
+    steps.push(t(VIEW_WORDS[viewShown.view], viewShown.tilt.toFixed(1)));
   return steps;
 }
 

@@ -268,3 +268,68 @@ def overlay_checks(p):
         check_names(shown, scene, where)
         check_hidden(shown, scene, where)
         h.check(shown["hidden"], f"{where}: no hidden piece of a pierced triangle")
+
+
+def is_square(f):
+    """Whether the Fraction f >= 0 is the square of a rational."""
+    return (math.isqrt(f.numerator) ** 2 == f.numerator and
+            math.isqrt(f.denominator) ** 2 == f.denominator)
+
+
+def rounded_root(f, places):
+    """The square root of the Fraction f >= 0 rounded to `places` decimals,
+    half up, as an exact Fraction: from whole square roots, no floating
+    point."""
+    y = f * 10 ** (2 * places) * 4  # (2 sqrt(f) 10^places)^2
+    twice = math.isqrt(y.numerator * y.denominator) // y.denominator  # floor(2 sqrt(..))
+    return Fraction((twice + 1) // 2, 10 ** places)
+
+
+def space_numbers(scene):
+    """What a textbook works out after the sides, exactly, from the scene's
+    Fractions: {nn: |n|^2, square: whether |n|^2 is a rational's square,
+    sides, distances2: the squares of the distances, distances: the
+    distances where square (else None), feet, angle: "none" (Q = R), 0, 90
+    or sin^2 as a Fraction, centroid}; None where the triangle spans no
+    plane."""
+    a, b, c, q, r = (scene[n] for n in "ABCQR")
+    n = cross3(sub(b, a), sub(c, a))
+    nn = dot(n, n)
+    if nn == 0:
+        return None
+    sides = [dot(n, p) - dot(n, a) for p in (q, r)]
+    square = is_square(nn)
+    root = Fraction(math.isqrt(nn.numerator), math.isqrt(nn.denominator)) if square else None
+    feet = [[x - s / nn * k for x, k in zip(p, n)] for p, s in ((q, sides[0]), (r, sides[1]))]
+    u = sub(r, q)
+    if all(v == 0 for v in u):
+        angle = "none"
+    elif all(v == 0 for v in cross3(n, u)):
+        angle = 90
+    elif sides[0] == sides[1]:
+        angle = 0
+    else:
+        angle = (sides[1] - sides[0]) ** 2 / (nn * dot(u, u))
+    return {"nn": nn, "square": square, "sides": sides,
+            "distances2": [s * s / nn for s in sides],
+            "distances": [abs(s) / root for s in sides] if square else None,
+            "feet": feet, "angle": angle,
+            "centroid": [(x + y + z) / 3 for x, y, z in zip(a, b, c)]}
+
+
+def view_miss(normal, offset, turn, view):
+    """How far the turn (degrees about X, then Y) is from the view: "edge",
+    the eye's distance from the plane n . X = offset times |n| (the eye at
+    EYE in the turned picture); "face", |n| less the turned normal's part
+    along the line of sight. The program's turn, in floating point."""
+    n = turned(normal, turn)
+    if view == "edge":
+        return abs(EYE[2] * n[2] - float(offset))
+    return math.hypot(*n) - abs(n[2])
+
+
+def drawn_area(scene, turn, size):
+    """The area of the triangle as drawn at `turn` in a picture of `size`,
+    square CSS pixels."""
+    a, b, c = (place(scene[n], turn, size) for n in "ABC")
+    return abs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])) / 2

@@ -105,6 +105,34 @@ def check_axes(shown, scene, label):
         h.check(len(letters) == 1 and math.dist(letters[0], c) <= 30 * size[0] / 800,
                 f"{label}: the {axis} axis's letter {letters} is not at its end {c}")
     h.check(shown["ticks"] >= 6, f"{label}: {shown['ticks']} ticks")
+    check_axis_numbers(shown, turn, label)
+
+
+NUMBER_GAP = 12.8  # CSS pixels at an 800 pixel wide picture: from a tick to its number's middle
+NUMBER_SLACK = 3   # CSS pixels at an 800 pixel wide picture: how far a number may stray from it
+
+
+def check_axis_numbers(shown, turn, label):
+    """Each tick's number beside the tick of its own value, as the program
+    projects it: NUMBER_GAP from it, and nearer it than the ticks on either
+    side."""
+    size = shown["size"]
+    scale = size[0] / 800
+    numbers = shown["axisNumbers"]
+    h.check(numbers, f"{label}: no numbers on the axes")
+    for axis, text, rect in numbers:
+        i, value, at = "xyz".index(axis), int(text), space.middle(rect)
+
+        def tick(t):
+            point = [0, 0, 0]
+            point[i] = t
+            return space.place(point, turn, size)
+        own = math.dist(at, tick(value))
+        h.check(abs(own - NUMBER_GAP * scale) <= NUMBER_SLACK * scale,
+                f"{label}: the {axis} axis's number {text} at {at} lies {own:.1f} px from its "
+                f"tick {tick(value)}")
+        h.check(all(math.dist(at, tick(value + d)) > own for d in (-1, 1)),
+                f"{label}: the {axis} axis's number {text} at {at} lies nearer another tick")
 
 
 def check_working(shown, scene, label):

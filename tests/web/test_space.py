@@ -188,17 +188,6 @@ def why_shot(p, name):
     p.driver.find_element("id", "why").screenshot(os.path.join(p.artifacts, name + ".png"))
 
 
-def grid_best(scene, view):
-    """The scene's normal and offset, and each turn of the grid's miss of
-    the view."""
-    a, b_, c = (scene[n] for n in "ABC")
-    normal = space.cross3(space.sub(b_, a), space.sub(c, a))
-    offset = space.dot(normal, a)
-    misses = {(x, y): space.view_miss(normal, offset, (x, y), view)
-              for x in range(1, 361) for y in range(1, 361)}
-    return normal, offset, misses
-
-
 def check_views(p):
     size = tuple(p.js("var r = document.getElementById('picture').getBoundingClientRect();"
                       "return [r.width, r.height];"))
@@ -212,14 +201,9 @@ def check_views(p):
                  " subtree: true});")
             p.click_element(f"[data-view={view}]")
             p.settle()
-            turn = tuple(p.js("return window.Kolvanta.scene.turn;"))
-            normal, offset, misses = grid_best(scene, view)
-            least = min(misses.values())
-            scale = math.hypot(*[float(v) for v in normal]) * 30 + abs(float(offset))
-            label = f"{name}, {view}-on at {turn}"
-            h.check(misses[turn] <= least + 1e-5 * scale,
-                    f"{label}: misses by {misses[turn]}, the grid's least {least} at "
-                    f"{min(misses, key=misses.get)}")
+            label = f"{name}, {view}-on"
+            turn = space.check_view(p, scene, view, label)
+            label += f" at {turn}"
             area = space.drawn_area(scene, turn, size)
             around = [space.drawn_area(scene, ((turn[0] + dx - 1) % 360 + 1,
                                                (turn[1] + dy - 1) % 360 + 1), size)

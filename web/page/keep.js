@@ -104,10 +104,11 @@ window.addEventListener("beforeprint", function() {
   printPicture.width = picture.width;
   printPicture.height = picture.height;
   printPicture.getContext("2d").drawImage(picture, 0, 0);
+  // Sized anew from nothing: a size set again to the same may leave the last
+  // print's layers (Chromium keeps them), so that a layer turned off since
+  // would still print.
+  printOverlay.width = 0;
   printOverlay.width = picture.width;
   printOverlay.height = picture.height;
-  // A size set again to the same may leave the last print's layers (Chromium
-  // keeps them): cleared by hand, so that a layer turned off is gone.
-  printOverlay.getContext("2d").clearRect(0, 0, printOverlay.width, printOverlay.height);
   paintLayers(printOverlay);
 });

@@ -184,8 +184,11 @@ def meeting_checks(p):
             == "true", f"{label}: #show-meeting is not on after a click")
     check_marks(p, [(5, -5, 0)], f"{label}: Q on C, turned")
     why = p.js("return window.Kolvanta.why;")
+    # Q and R in the plane: no distance, each its own foot, the line parallel.
+    ends = p.js("var s = window.Kolvanta.scene; return [s.Q, s.R];")
     h.check(why == {"normal": [0, 0, 100], "offset": 0, "sides": [0, 0], "t": None,
-                    "kind": "point"}, f"{label}: Kolvanta.why says {why}")
+                    "kind": "point", "distances": [0, 0], "feet": ends, "angle": 0,
+                    "shadow": ends}, f"{label}: Kolvanta.why says {why}")
     said = "The segment meets the triangle in one point, (5.0, -5.0, 0.0)."
     deadline = time.monotonic() + 30
     while p.js("return document.getElementById('spoken').textContent;") != said:

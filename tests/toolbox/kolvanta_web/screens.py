@@ -26,11 +26,11 @@ SCREENS = [
     ("projector", 1920, 1080, 1, False, True),
 ]
 
-# The buttons: the points', the keys' (their DOM codes), undo and redo, and
-# full screen.
+# The buttons: the points', the keys' (their DOM codes), undo and redo, the
+# two views (their data-view) and full screen.
 CONTROLS = sorted(list("ABCQR") + ["KeyQ", "KeyA", "KeyW", "KeyS", "KeyE", "KeyD", "ArrowUp",
                                    "ArrowDown", "ArrowLeft", "ArrowRight", "KeyB", "undo", "redo",
-                                   "fullscreen"])
+                                   "edge", "face", "fullscreen"])
 
 LAYOUT = """
     function box(e) { var r = e.getBoundingClientRect();
@@ -43,7 +43,8 @@ LAYOUT = """
             report: box(document.getElementById('report')),
             buttons: Array.from(document.querySelectorAll('#controls button, #fullscreen'))
                 .filter(e => !e.hidden)
-                .map(e => [e.getAttribute('data-key') || e.getAttribute('data-point') || e.id,
+                .map(e => [e.getAttribute('data-key') || e.getAttribute('data-point') ||
+                           e.getAttribute('data-view') || e.id,
                            box(e)])};"""
 
 

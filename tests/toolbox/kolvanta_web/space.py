@@ -38,6 +38,8 @@ OVERLAY = """
             axes: all('.axis').map(e => [e.getAttribute('data-axis'), ends(e)]),
             axisNames: all('.axis-name').map(e => [e.getAttribute('data-axis'), rect(e)]),
             ticks: all('.axis-tick').length,
+            axisNumbers: all('.axis-number').map(e => [e.getAttribute('data-axis'),
+                                                       e.textContent, rect(e)]),
             crossings: all('.crossing').map(rect),
             extensions: all('.extension').map(ends),
             feet: all('.foot').map(e => [e.getAttribute('data-point'), rect(e)]),
@@ -333,3 +335,44 @@ def drawn_area(scene, turn, size):
     square CSS pixels."""
     a, b, c = (place(scene[n], turn, size) for n in "ABC")
     return abs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])) / 2
+
+
+def grid_misses(scene, view):
+    """Each turn of the program's grid (1 to 360 degrees about each axis) by
+    how far it misses the view (view_miss), and the scale of those misses
+    (|n| times the eye's distance, and the offset)."""
+    a, b, c = (scene[n] for n in "ABC")
+    normal = cross3(sub(b, a), sub(c, a))
+    offset = dot(normal, a)
+    misses = {(x, y): view_miss(normal, offset, (x, y), view)
+              for x in range(1, 361) for y in range(1, 361)}
+    return misses, math.hypot(*[float(v) for v in normal]) * EYE[2] + abs(float(offset))
+
+
+VIEW_SLACK = 1e-5  # of the misses' scale: the program turns in single precision
+
+
+def check_view(p, scene, view, label):
+    """The page's turn is the grid's nearest to the view, within VIEW_SLACK."""
+    turn = tuple(p.js("return window.Kolvanta.scene.turn;"))
+    misses, scale = grid_misses(scene, view)
+    least = min(misses.values())
+    h.check(turn in misses and misses[turn] <= least + VIEW_SLACK * scale,
+            f"{label}: {view}-on at {turn} misses by {misses.get(turn)}, the grid's least "
+            f"{least} at {min(misses, key=misses.get)}")
+    return turn
+
+
+def view_checks(p):
+    """After overlay_checks, in any engine: each view's button turns the
+    picture to the grid's nearest turn, one step that undo takes back."""
+    for view in ("edge", "face"):
+        scene = scene_of_page(p)
+        p.click_element(f"[data-view={view}]")
+        p.settle()
+        check_view(p, scene, view, p.name)
+        p.click_element("#undo")
+        p.settle()
+        back = tuple(p.js("return window.Kolvanta.scene.turn;"))
+        h.check(back == scene["turn"], f"{p.name}: undo after {view}-on turned to {back}, "
+                                       f"not back to {scene['turn']}")

@@ -22,7 +22,8 @@ runs of letters and digits, with "." or "_" inside (kolvanta.png); markup
    camel case (ABC, QR, PNG, WebGL, JavaScript);
 4. it has a digit, "." or "_": numbers, file names (kolvanta.png);
 5. it is one of NAMES: names of products and of keys as they are written
-   on them and in their programs (Firefox, Esc).
+   on them and in their programs (Firefox, Esc), and the functions of a
+   formula as a textbook writes them in either script (sin).
 
 Everything else is Serbian and is written in Cyrillic; digits, signs and
 spaces are the same in both scripts. Cyrillic to Latin has no choices:
@@ -43,7 +44,7 @@ LATIN_OF.update({cyr.upper(): lat[0].upper() + lat[1:] for lat, cyr in CYRILLIC_
 
 ONE_LETTER_WORDS = set("aikosuv")  # Serbian words of one letter, written in Cyrillic
 NAMES = {"Firefox", "Chrome", "Edge", "Safari", "Esc", "Ctrl", "Shift", "Enter", "Tab",
-         "English", "Language"}
+         "English", "Language", "sin"}
 # Words whose dž, lj or nj are two letters: Latin word -> Cyrillic word.
 TWO_LETTERS = {"nadživeti": "надживети", "podžanr": "поджанр", "injekcija": "инјекција",
                "konjunkcija": "конјункција"}

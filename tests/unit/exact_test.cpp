@@ -118,6 +118,35 @@ TEST(Ceo, ArithmeticAgreesWithWideIntegers) {
     EXPECT_TRUE(Ceo(7).PutaDeset(20) == Ceo(700000000000LL) * Ceo(1000000000));
 }
 
+// The whole square root, rounded down: r^2 <= m < (r + 1)^2, for squares,
+// their neighbours and numbers of several limbs.
+TEST(Ceo, KorenIsTheWholeSquareRoot) {
+    const Ceo big = Ceo(4294967295LL) * Ceo(4294967297LL) * Ceo(1000000007LL); // 3 limbs
+    const Ceo values[] = {Ceo(0),
+                          Ceo(1),
+                          Ceo(2),
+                          Ceo(3),
+                          Ceo(4),
+                          Ceo(15),
+                          Ceo(16),
+                          Ceo(17),
+                          Ceo(10000),
+                          Ceo(4294967295LL),
+                          Ceo(1).Pomeri(64),
+                          Ceo(1).Pomeri(64) - Ceo(1),
+                          big * big,
+                          big * big - Ceo(1),
+                          big * big + Ceo(1),
+                          Ceo(3000000).PutaDeset(18) * Ceo(3000000).PutaDeset(18) * Ceo(2)};
+    for (const Ceo& m : values) {
+        const Ceo r = tacno::Koren(m);
+        const Ceo next = r + Ceo(1);
+        EXPECT_LE(UporediApsolutno(r * r, m), 0);
+        EXPECT_GT(UporediApsolutno(next * next, m), 0);
+    }
+    EXPECT_TRUE(tacno::Koren(big * big) == big);
+}
+
 // Values no computation of these scenes produces.
 const Point Marker1(111.25, -222.5, 333.75);
 const Point Marker2(-444.25, 555.5, -666.75);

@@ -95,4 +95,49 @@ TEST(KolvantaRacun, AZeroThatTheDoublesMiss) {
     EXPECT_EQ(w.odgovor, 1);
 }
 
+// The distances, the feet and the angle: exact where the textbook's
+// answer is (|N|^2 a square, a foot where N has no part, 0 and 90 degrees),
+// Q its own foot where it lies in the plane as meant, though the doubles
+// miss it, and nothing without a plane.
+TEST(KolvantaRacun, DistancesFeetAndAngle) {
+    Racun w;
+    KolvantaRacun(A, B, C, Point(0.5, -1.2, 3), Point(0.5, -1.2, -3), &w);
+    EXPECT_TRUE(w.normaTacna);
+    EXPECT_EQ(w.norma, 100);
+    EXPECT_EQ(w.rastojanja[0], 3);
+    EXPECT_EQ(w.rastojanja[1], 3);
+    EXPECT_EQ(w.podnozja[0].x, 0.5);
+    EXPECT_EQ(w.podnozja[0].y, -1.2);
+    EXPECT_EQ(w.podnozja[0].z, 0);
+    EXPECT_TRUE(w.uspravna);
+    EXPECT_EQ(w.ugao, 90);
+    EXPECT_TRUE(w.podnozja[1].x == w.podnozja[0].x && w.podnozja[1].y == w.podnozja[0].y &&
+                w.podnozja[1].z == w.podnozja[0].z);
+
+    KolvantaRacun(A, B, C, Point(-1, 0, 2), Point(1, 0.5, 2), &w);
+    EXPECT_EQ(w.ugao, 0);
+    EXPECT_EQ(w.sinus, 0);
+
+    // N = (0, -1, 1): |N|^2 = 2, d(Q) = 3 / sqrt(2).
+    KolvantaRacun(Point(0, 0, 0), Point(1, 0, 0), Point(0, 1, 1), Point(0, 0, 3), Point(1, 1, -1),
+                  &w);
+    EXPECT_FALSE(w.normaTacna);
+    EXPECT_EQ(w.normaKvadrat, 2);
+    EXPECT_NEAR(w.rastojanja[0], 3 / std::sqrt(2.0), 1e-15);
+    EXPECT_NEAR(w.ugao, std::asin(5 / std::sqrt(2.0 * 18)) * 180 / 3.14159265358979323846, 1e-12);
+
+    const Point a(-1.6, 0.3, -0.8), b(0.6, 0.8, -2.6), c(-2.9, 2, -1.4);
+    const Point q(-1.42, 0.74, -1.28);
+    KolvantaRacun(a, b, c, q, Point(1, 1, 1), &w);
+    EXPECT_EQ(w.rastojanja[0], 0);
+    EXPECT_TRUE(w.podnozja[0].x == q.x && w.podnozja[0].y == q.y && w.podnozja[0].z == q.z);
+
+    KolvantaRacun(Point(0, 0, 0), Point(1, 1, 1), Point(2, 2, 2), Point(0, 0, 1), Point(0, 0, -1),
+                  &w);
+    EXPECT_FALSE(w.ravan);
+    EXPECT_EQ(w.rastojanja[0], 0);
+    KolvantaRacun(A, B, C, Point(1, 1, 1), Point(1, 1, 1), &w);
+    EXPECT_TRUE(w.ista);
+}
+
 } // namespace

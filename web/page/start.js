@@ -3,8 +3,10 @@
 // start() begins a run: every part back to its beginning (what the parts
 // registered with newRun, parts.js), then the program (program.js, launch)
 // with the hooks that the parts registered: once the program's facts are
-// read, before its main runs; at the end of each frame, each part shows
-// what the frame left; as the window closes; at the run's end, and then
+// read, before its main runs; at the end of a frame that changed what the
+// page shows (the program's count of changes, kolvanta_changes), each part
+// shows what the frame left, and at the end of every frame the few that
+// wait for a frame; as the window closes; at the run's end, and then
 // #ended shows "Start again". The canvas stays in the picture's proportions
 // at the size that fits the window, its drawing buffer in device pixels (so
 // it stays sharp). window.Kolvanta tells other scripts (and the tests) how

@@ -69,6 +69,11 @@ ROUNDING = 1e-13  # relative: what the doubles of a number formed exactly may mi
 NUMBER = r"(-?\d+(?:\.\d+)?(?:e[-+]\d+)?)"
 DISTANCE = re.compile(rf"d\((Q|R)\) = \|n · \1 − n · A\| / \|n\| = \|{NUMBER}\| / "
                       rf"√{NUMBER} ([=≈]) {NUMBER}")
+# Keeps what #spoken says, each time it changes.
+SPOKEN = ("window.spokenTexts = []; new MutationObserver(() => spokenTexts.push("
+          "document.getElementById('spoken').textContent)).observe("
+          "document.getElementById('spoken'), {childList: true, characterData: true,"
+          " subtree: true});")
 STEPS = "return Array.from(document.querySelectorAll('#why-steps li'), e => e.textContent);"
 LANGUAGES = ["en", "sr-Cyrl", "sr", "hr"]
 SWITCHES = ["show-meeting", "show-names", "show-hidden", "show-axes", "show-working",
@@ -195,10 +200,7 @@ def check_views(p):
         scene = space.scene_of(fragment)
         for view in ("edge", "face"):
             open_link(p, fragment)
-            p.js("window.spokenTexts = []; new MutationObserver(() => spokenTexts.push("
-                 "document.getElementById('spoken').textContent)).observe("
-                 "document.getElementById('spoken'), {childList: true, characterData: true,"
-                 " subtree: true});")
+            p.js(SPOKEN)
             p.click_element(f"[data-view={view}]")
             p.settle()
             label = f"{name}, {view}-on"
@@ -301,6 +303,20 @@ def check_layers(p):
             f"the normal starts at {shapes['normal'][0][:2]}, the centroid at {start}")
     link = p.js("return document.getElementById('scene-link').href;").split("#")[1].split("&")
     h.check("sh=1" in link and "nm=1" in link, f"the link {link}")
+    # Seen from behind, the normal points away from the eye: its piece by the
+    # centroid lies behind the triangle, dashed.
+    open_link(p, TRIANGLE + "Q=2,1,4&R=-2,-3,-4&x=20&y=200&nm=1")
+    behind = p.js("return document.querySelectorAll('#overlay .normal-line.behind').length;")
+    h.check(behind >= 1, "seen from behind, no piece of the normal dashed behind the triangle")
+    open_link(p, TRIANGLE + "Q=2,1,4&R=-2,-3,-4&x=330&y=50&nm=1")
+    behind = p.js("return document.querySelectorAll('#overlay .normal-line.behind').length;")
+    h.check(behind == 0, f"seen from the front, {behind} pieces of the normal dashed")
+    # A switch says once what it shows.
+    p.js(SPOKEN)
+    p.click_element("#show-shadow")
+    p.settle()
+    said = p.js("return window.spokenTexts;")
+    h.check(len(said) == 1 and "shadow" in said[0], f"after #show-shadow #spoken said {said}")
     # Perpendicular: the shadow is one point.
     open_link(p, SCENES[0][1] + "&x=330&y=50&sh=1")
     shapes = p.js(SHAPES)

@@ -2,16 +2,21 @@
 // answer follows from the numbers, as a textbook would: the plane of ABC
 // with its normal and its equation; on which side of it Q and R lie; where
 // the line QR crosses it, if it does, and where that point lies against
-// the triangle; in the plane, what the segment and the triangle share; and
-// the conclusion; after a view (views.js), how near the picture is to it.
-// window.Kolvanta.why gives the same numbers (Kolvanta.why, below). All of it is the program's (kolvanta_working): its numbers are
-// formed exactly from the coordinates as meant and only then rounded, and
-// the words "above", "below" and "in the plane", the crossing's place and
-// the answer come from the signs that the program's own predicates give,
-// so the working never contradicts the answer. The working is read again
-// whenever the points change (readWorking, at the end of each frame), and
-// #why written only then or in another language. This part touches
-// #why-steps only.
+// the triangle; in the plane, what the segment and the triangle share; how
+// far Q and R lie from the plane (d(Q) = |n · Q − n · A| / |n|, exact where
+// |n|² is a square, else a fraction of a square root and three decimals),
+// the feet of the perpendiculars, the angle of the line QR with the plane
+// and the projection of QR onto it; the conclusion; and after a view
+// (views.js), how near the picture is to it. window.Kolvanta.why gives the
+// same numbers (Kolvanta.why, below). All of it is the program's
+// (kolvanta_working): its numbers are formed exactly from the coordinates
+// as meant and only then rounded, and the words "above", "below" and "in
+// the plane", the crossing's place and the answer come from the signs that
+// the program's own predicates give, so the working never contradicts the
+// answer. The working is read again whenever the points change
+// (readWorking, at the end of a frame that changed something), and #why
+// written only then, after a view, or in another language. This part
+// touches #why-steps only.
 
 import {KINDS, pointText, shown} from "./format.js";
 import {t} from "./language.js";

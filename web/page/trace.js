@@ -24,7 +24,7 @@ import {working} from "./why.js";
 export var TRACE_SECONDS = 2;  // the trace's length, from Q to R
 var TRACE_POINTS = 41;         // points along it, both ends included (every 50 ms)
 var LOW_HZ = 329.628;          // E4: REACH units below the plane and further
-var HIGH_HZ = 659.255;         // E5: REACH units above the plane and further
+var HIGH_HZ = 2 * LOW_HZ;      // E5, an octave up: REACH units above the plane and further
 var REACH = 10;                // scene units: the distance at which the pitch is held
 
 // The pitch of a point `distance` units above the plane (below: negative).

@@ -24,13 +24,14 @@ import {pointText, shown} from "./format.js";
 import {t} from "./language.js";
 import {pictureBox, placeOf, svg} from "./layers.js";
 import {frameDone, languageSet, newRun} from "./parts.js";
-import {projectAnywhere} from "./program.js";
+import {canvas, projectAnywhere} from "./program.js";
 import {scene, sceneText} from "./scene.js";
 import {distanceOf, traceNow} from "./trace.js";
 import {working} from "./why.js";
 
 var THINGS = ["A", "B", "C", "Q", "R", "segment", "triangle", "meeting"];
 var DOT = 9;  // CSS pixels: the radius of a point's outline
+var FOLLOWS = 4;  // compareDocumentPosition: the other node follows (DOCUMENT_POSITION_FOLLOWING)
 var overlayLayer = document.getElementById("overlay");
 var summary = document.getElementById("picture-summary");
 var group = document.createElementNS("http://www.w3.org/2000/svg", "g");
@@ -60,16 +61,21 @@ function keepGroup() {
 new MutationObserver(keepGroup).observe(overlayLayer, {childList: true});
 keepGroup();
 
-group.addEventListener("focusin", function(e) {
-  focused = e.target.getAttribute("data-thing");
+// The listeners are the document's: an SVG element that listens for focus
+// or keys becomes a stop of Tab itself in Chromium.
+function thingOf(target) {
+  return target && target.parentNode === group ? target.getAttribute("data-thing") : null;
+}
+document.addEventListener("focusin", function(e) {
+  focused = thingOf(e.target);
 });
-group.addEventListener("focusout", function(e) {
-  if (e.target.isConnected && e.relatedTarget !== null) focused = null;
+document.addEventListener("focusout", function(e) {
+  if (thingOf(e.target) && e.target.isConnected && e.relatedTarget !== null) focused = null;
 });
 // The arrow keys from one symbol to the next or the previous, in THINGS'
 // order, and no further.
-group.addEventListener("keydown", function(e) {
-  var at = THINGS.indexOf(e.target.getAttribute("data-thing"));
+document.addEventListener("keydown", function(e) {
+  var at = THINGS.indexOf(thingOf(e.target));
   if (at < 0 || e.ctrlKey || e.altKey || e.metaKey) return;
   var to = {ArrowRight: at + 1, ArrowDown: at + 1, ArrowLeft: at - 1, ArrowUp: at - 1,
             Home: 0, End: THINGS.length - 1}[e.key];
@@ -78,6 +84,26 @@ group.addEventListener("keydown", function(e) {
   e.stopPropagation();
   symbols[THINGS[Math.max(0, Math.min(THINGS.length - 1, to))]].focus({preventScroll: true});
 });
+
+// The picture takes every key but those with Ctrl, Alt or Meta for the
+// program, Tab too: here Tab goes on from it to the first symbol, and
+// Shift+Tab back to what comes before it, as from any other element.
+document.addEventListener("keydown", function(e) {
+  if (e.target !== canvas || e.key !== "Tab" || e.ctrlKey || e.altKey || e.metaKey) return;
+  e.preventDefault();
+  e.stopPropagation();
+  if (!e.shiftKey) {
+    symbols[THINGS[0]].focus({preventScroll: true});
+    return;
+  }
+  var before = Array.prototype.filter.call(
+      document.querySelectorAll("a[href], button, input, select, textarea, [tabindex]"),
+      function(el) {
+        return el.tabIndex >= 0 && !el.disabled && el.getClientRects().length > 0 &&
+               (el.compareDocumentPosition(canvas) & FOLLOWS) !== 0;
+      });
+  if (before.length) before[before.length - 1].focus();
+}, true);
 
 // --- The names -----------------------------------------------------------------------
 

@@ -66,7 +66,8 @@ for _digit in "0123456789":
     KEYS[_digit] = (_digit, "Digit" + _digit, ord(_digit), _digit)
 KEYS.update({".": (".", "Period", 190, "."), "-": ("-", "Minus", 189, "-"),
              ",": (",", "Comma", 188, ","), "Tab": ("Tab", "Tab", 9, ""),
-             "Backspace": ("Backspace", "Backspace", 8, "")})
+             "Backspace": ("Backspace", "Backspace", 8, ""), "Home": ("Home", "Home", 36, ""),
+             "End": ("End", "End", 35, "")})
 
 
 def chromium_options(user_data_dir, window, scale, unpaced, extra=(), network=False):

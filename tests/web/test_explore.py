@@ -39,6 +39,7 @@ from kolvanta_web.exact import cross, dot, sub
 
 THINGS = ["A", "B", "C", "Q", "R", "segment", "triangle", "meeting"]
 TRIANGLE = "A=0,5,0&B=-5,-5,0&C=5,-5,0&"
+PIERCE = TRIANGLE + "Q=2,1,4&R=-2,-3,-4&p=Q&x=330&y=50"  # the case "pierce"
 CORNERS = ("A, at (0.0, 5.0, 0.0), a vertex of the triangle",
            "B, at (-5.0, -5.0, 0.0), a vertex of the triangle",
            "C, at (5.0, -5.0, 0.0), a vertex of the triangle")
@@ -109,19 +110,13 @@ def names(p):
                 "e.getAttribute('aria-label')]);")
 
 
-def open_link(p, link):
-    p.driver.get("about:blank")
-    p.driver.get("file://" + p.path + "#" + link)
-    p.wait_frames(5)
-
-
 def summary(p):
     return p.js("return document.getElementById('picture-summary').textContent;")
 
 
 def check_scenes(p):
     for label, segment, segment_name, meeting_name, sentence in SCENES:
-        open_link(p, TRIANGLE + segment)
+        p.open_scene(TRIANGLE + segment)
         scene = space.scene_of_page(p)
         want = list(CORNERS) + [
             f"{n}, at ({', '.join(f'{float(v):.1f}' for v in scene[n])}), "
@@ -162,7 +157,7 @@ def focused(p):
 
 
 def check_keys(p):
-    open_link(p, TRIANGLE + "Q=2,1,4&R=-2,-3,-4&p=Q&x=330&y=50")
+    p.open_scene(PIERCE)
     p.js("document.getElementById('picture').focus();")
     p.key("Tab")
     h.check(focused(p) == "A", f"Tab from the picture reached {focused(p)}, not A")
@@ -203,7 +198,7 @@ def check_keys(p):
 
 
 def check_summary_changes(p):
-    open_link(p, TRIANGLE + "Q=2,1,4&R=-2,-3,-4&p=Q&x=330&y=50")
+    p.open_scene(PIERCE)
     p.js("window.summaryChanges = 0; new MutationObserver(() => window.summaryChanges++)"
          ".observe(document.getElementById('picture-summary'), "
          "{childList: true, characterData: true, subtree: true});")
@@ -220,7 +215,7 @@ def check_summary_changes(p):
 
 
 def check_hidden_and_language(p):
-    open_link(p, TRIANGLE + "Q=2,1,4&R=-2,-3,-4&p=Q&x=330&y=50")
+    p.open_scene(PIERCE)
     p.click_element("#practice")
     p.settle()
     got = dict((g[0], g[2]) for g in names(p))
@@ -245,7 +240,7 @@ def check_hidden_and_language(p):
 
 
 def check_axe_and_screens(p):
-    open_link(p, TRIANGLE + "Q=2,1,4&R=-2,-3,-4&p=Q&x=330&y=50")
+    p.open_scene(PIERCE)
     p.js("document.querySelector('[data-thing=Q]').focus();")
     found = violations(p, p.build_dir)
     h.check(not found, f"axe-core: {found}")

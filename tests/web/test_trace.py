@@ -155,12 +155,6 @@ RENDER = """
     }).catch(function(e) { done({error: String(e)}); });"""
 
 
-def open_link(p, link):
-    p.driver.get("about:blank")
-    p.driver.get("file://" + p.path + "#" + link)
-    p.wait_frames(5)
-
-
 def scene_now(p):
     return space.scene_of_page(p)
 
@@ -210,7 +204,7 @@ def check_data(p, label, place):
 
 
 def check_cases(p):
-    open_link(p, "")
+    p.open_scene("")
     for name, place in CASES.items():
         p.js(f"document.querySelector('[data-case={name}]').click();")
         p.settle()
@@ -219,7 +213,7 @@ def check_cases(p):
             with open(os.path.join(p.artifacts, f"trace-{name}.json"), "w") as f:
                 json.dump(trace, f, indent=1)
     for label, link, place in LINKED:
-        open_link(p, link)
+        p.open_scene(link)
         points = check_data(p, label, place)["points"]
         if label == "far":  # 15 and -12 units from the plane: held at the octave's ends
             h.check(points[0]["frequency"] == points[1]["frequency"] and
@@ -236,7 +230,7 @@ def rendered(p, link, reduced):
     and the sound rendered: (its trace, what RENDER read)."""
     p.cdp("Emulation.setEmulatedMedia", features=[
         {"name": "prefers-reduced-motion", "value": "reduce" if reduced else "no-preference"}])
-    open_link(p, link + "&s=1")
+    p.open_scene(link + "&s=1")
     p.wait_frames(10)
     h.check(p.js("return window.madeContexts.length;") == 0,
             f"{link}: an audio context before any action of the user's")

@@ -252,4 +252,10 @@ export default {
   placeAbove: "above the triangle's plane",
   placeBelow: "below the triangle's plane",
   placeIn: "in the triangle's plane",
+  keyH: "with the sound on, plays the segment from Q to R as a trace: its pitch, the " +
+        "plane's side, the crossing",
+  keyTab: "from the picture, the scene's things one by one, each named with its " +
+          "place; the arrow keys go to the next or the previous",
+  pictureKeys: "Tab goes on to the scene's things, one by one with the arrow keys; with " +
+               "the sound on, H plays the segment as a trace.",
 };

@@ -257,4 +257,10 @@ export default {
   placeAbove: "iznad ravnine trokuta",
   placeBelow: "ispod ravnine trokuta",
   placeIn: "u ravnini trokuta",
+  keyH: "kad je zvuk uključen, pušta dužinu od Q do R kao trag: njezinu visinu, " +
+        "stranu ravnine, presjek",
+  keyTab: "sa slike, stvari scene jednu po jednu, svaku s imenom i mjestom; strelice " +
+          "vode na sljedeću ili prethodnu",
+  pictureKeys: "Tab vodi na stvari scene, jednu po jednu strelicama; kad je zvuk " +
+               "uključen, H pušta dužinu kao trag.",
 };

@@ -246,4 +246,10 @@ export default {
   placeAbove: "iznad ravni trougla",
   placeBelow: "ispod ravni trougla",
   placeIn: "u ravni trougla",
+  keyH: "kad je zvuk uključen, pušta duž od Q do R kao trag: njenu visinu, stranu " +
+        "ravni, presek",
+  keyTab: "sa slike, stvari scene jednu po jednu, svaku s imenom i mestom; strelice " +
+          "vode na sledeću ili prethodnu",
+  pictureKeys: "Tab vodi na stvari scene, jednu po jednu strelicama; kad je zvuk " +
+               "uključen, H pušta duž kao trag.",
 };

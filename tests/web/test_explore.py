@@ -18,7 +18,8 @@
   goes back to the picture and from it to what comes before it; an arrow
   on a symbol turns nothing; on the picture the keys are the program's as
   before (W moves the point, an arrow turns); the focus stays on its
-  symbol when the overlay is drawn anew (a switch);
+  symbol when the overlay is drawn anew (a switch), and does not come back
+  to one that it left;
 - #picture-summary, the first sentence of the picture's description, for
   each scene, rewritten when the points change and not for a turn;
 - axe-core finds no violation, with a symbol focused.
@@ -194,7 +195,11 @@ def check_keys(p):
          "document.getElementById('show-axes').click();")
     p.settle()
     h.check(focused(p) == "Q", f"with the overlay drawn anew the focus is on {focused(p)}")
+    # Left for nothing (a click beside everything), it stays away.
+    p.js("document.activeElement.blur();")
     p.js("document.getElementById('show-axes').click();")
+    p.settle()
+    h.check(focused(p) == "BODY", f"the overlay drawn anew took the focus to {focused(p)}")
 
 
 def check_summary_changes(p):

@@ -27,7 +27,7 @@ BROWSER = {
     "clearTimeout", "setInterval", "clearInterval", "requestAnimationFrame", "ResizeObserver",
     "ResizeObserverEntry", "MutationObserver", "KeyboardEvent", "PointerEvent", "PerformanceObserver",
     "HTMLInputElement", "HTMLSelectElement", "HTMLTextAreaElement", "HTMLButtonElement",
-    "WebAssembly", "Object", "Array", "Number", "String", "Math", "JSON", "NaN", "isFinite",
+    "WebAssembly", "Object", "Array", "Promise", "Number", "String", "Math", "JSON", "NaN", "isFinite",
     "isNaN", "decodeURIComponent", "encodeURIComponent", "Error", "undefined",
     "KolvantaProgram",
 }

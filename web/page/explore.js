@@ -69,8 +69,16 @@ function thingOf(target) {
 document.addEventListener("focusin", function(e) {
   focused = thingOf(e.target);
 });
+// A symbol that loses the focus because overlay.js empties the layer keeps
+// it (keepGroup gives it back); one that the student leaves does not. The
+// layer's emptying is known once it is done, after the focusout event.
 document.addEventListener("focusout", function(e) {
-  if (thingOf(e.target) && e.target.isConnected && e.relatedTarget !== null) focused = null;
+  var thing = thingOf(e.target);
+  if (!thing) return;
+  Promise.resolve().then(function() {
+    if (group.isConnected && focused === thing && document.activeElement !== symbols[thing])
+      focused = null;
+  });
 });
 // The arrow keys from one symbol to the next or the previous, in THINGS'
 // order, and no further.

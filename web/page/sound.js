@@ -156,7 +156,9 @@ function playTrace(trace) {
   tone.stop(end + 0.3);
   if (panner) {
     panner.pan.setValueAtTime(points[0].pan, t0);
-    points.slice(1).forEach(function(p) { panner.pan.linearRampToValueAtTime(p.pan, t0 + p.time); });
+    points.slice(1).forEach(function(p) {
+      panner.pan.linearRampToValueAtTime(p.pan, t0 + p.time);
+    });
   }
   // The hiss, while below: on and off where the side changes, at the
   // crossing where there is one.

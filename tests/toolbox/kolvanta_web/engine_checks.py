@@ -200,7 +200,7 @@ def meeting_checks(p):
 SOUND_SPY = """
     var Maker = window.AudioContext || window.webkitAudioContext;
     window.oscillatorsMade = 0;
-    var make = Maker.prototype.createOscillator || BaseAudioContext.prototype.createOscillator;
+    var make = Maker.prototype.createOscillator;  // its own or BaseAudioContext's
     Maker.prototype.createOscillator = function() {
       window.oscillatorsMade++;
       window.soundContext = this;

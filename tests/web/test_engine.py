@@ -9,7 +9,8 @@ marked where the program draws it, Kolvanta.why and the answer said
 undone and redone (teach_checks); the points' names and the segment's
 hidden pieces over the picture, from the front and from behind
 (space.overlay_checks); the edge-on and face-on views, each the turn grid's
-nearest and one step of undo (space.view_checks).
+nearest and one step of undo (space.view_checks); the sound switched on and
+the trace played (sound_checks).
 
     --engine chromium   Debian's Chromium, headless (kolvanta_web.chromium),
                         with the window and scale of the other Chromium tests
@@ -44,6 +45,7 @@ def main(args):
         engine_checks.teach_checks(p)
         space.overlay_checks(p)
         space.view_checks(p)
+        engine_checks.sound_checks(p)
 
 
 if __name__ == "__main__":

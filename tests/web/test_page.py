@@ -15,7 +15,7 @@ Chromium (1200x1000 CSS pixels, 1.5 device pixels each):
   scale;
 - #report holds "Nema preseka!" with the kind "none"; #history one entry,
   from frame 1; window.Kolvanta counts frames and cannot be changed, nor
-  can the program's scene through the copy that it gives;
+  can the program's scene through the copy that it gives, nor the trace through its own;
 - the program's keys do not scroll a page taller than the window;
 - "Full screen" shows the page on the whole screen (a screen of 1920x1080
   device pixels), the picture as large as fits beside the answer and the
@@ -103,22 +103,24 @@ def check_api(p):
     result = p.js("""
         'use strict';
         var k = window.Kolvanta, threw = [];
-        for (const name of ['frame', 'message', 'ended', 'scene', 'why', 'practice']) {
+        for (const name of ['frame', 'message', 'ended', 'scene', 'why', 'practice', 'trace']) {
             try { k[name] = 12345; } catch (e) { threw.push(name); }
         }
         try { window.Kolvanta = null; } catch (e) { threw.push('Kolvanta'); }
         k.scene.A[0] = 12345;
         k.why.sides[0] = 12345;
         k.practice.right = 12345;
+        k.trace.points[0].time = 12345;
         return {threw: threw, same: window.Kolvanta === k, frame: k.frame,
                 keys: Object.keys(k).sort(), a: k.scene.A, sides: k.why.sides,
-                right: k.practice.right};""")
+                right: k.practice.right, time: k.trace.points[0].time};""")
     h.check(result["threw"] == ["frame", "message", "ended", "scene", "why", "practice",
-                                "Kolvanta"]
+                                "trace", "Kolvanta"]
             and result["same"] and result["frame"] != 12345 and result["a"] == [0, 5, 0]
-            and result["sides"] == [0, 0] and result["right"] == 0,
+            and result["sides"] == [0, 0] and result["right"] == 0 and result["time"] == 0,
             f"window.Kolvanta could be changed: {result}")
-    h.check(result["keys"] == ["ended", "frame", "message", "practice", "scene", "why"],
+    h.check(result["keys"] == ["ended", "frame", "message", "practice", "scene", "trace",
+                               "why"],
             f"window.Kolvanta has {result['keys']}")
     first = p.frame()
     later = p.wait_frames(10)

@@ -25,9 +25,9 @@ from kolvanta_web.words import PAGE
 BROWSER = {
     "document", "window", "location", "navigator", "performance", "console", "setTimeout",
     "clearTimeout", "setInterval", "clearInterval", "requestAnimationFrame", "ResizeObserver",
-    "ResizeObserverEntry", "KeyboardEvent", "PointerEvent", "PerformanceObserver",
+    "ResizeObserverEntry", "MutationObserver", "KeyboardEvent", "PointerEvent", "PerformanceObserver",
     "HTMLInputElement", "HTMLSelectElement", "HTMLTextAreaElement", "HTMLButtonElement",
-    "WebAssembly", "Object", "Array", "Number", "String", "Math", "JSON", "NaN", "isFinite",
+    "WebAssembly", "Object", "Array", "Promise", "Number", "String", "Math", "JSON", "NaN", "isFinite",
     "isNaN", "decodeURIComponent", "encodeURIComponent", "Error", "undefined",
     "KolvantaProgram",
 }

@@ -31,6 +31,9 @@ import "./overlay.js";
 import "./meeting.js";
 import "./views.js";
 import "./speak.js";
+import {traceNow} from "./trace.js";
+import "./sound.js";
+import "./explore.js";
 import {practiceCopy} from "./practice.js";
 import "./keep.js";
 import "./site.js";
@@ -137,6 +140,10 @@ Object.defineProperty(window, "Kolvanta", {
     // tasks done for good, in the worksheet's order, sheet: the worksheet
     // is on, score: 0 to 100, as the platform is told}.
     practice: {get: practiceCopy, enumerable: true},
+    // The segment as a trace in sound (trace.js): {duration, points:
+    // [{time, frequency, pan, below}], crossing: {time, place} or null,
+    // piece: [start, end] or null}, or null before the first frame.
+    trace: {get: traceNow, enumerable: true},
   })),
   writable: false, configurable: false, enumerable: true,
 });

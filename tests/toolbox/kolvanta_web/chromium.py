@@ -9,6 +9,7 @@ high-density screen.
 
     with Page(build_dir, artifacts) as p:
         p.wait_frames(5)                      # frames drawn by the program
+        p.open_scene("Q=2,1,4&p=Q&s=1")       # the page anew, opened by a scene link
         p.state()                             # window.Kolvanta: frame, message, ended
         p.key("ArrowDown", count=45)          # key presses, as the keyboard sends them
         p.hold("ArrowRight", repeats=20)      # a held key: a press, repeats, a release
@@ -66,7 +67,8 @@ for _digit in "0123456789":
     KEYS[_digit] = (_digit, "Digit" + _digit, ord(_digit), _digit)
 KEYS.update({".": (".", "Period", 190, "."), "-": ("-", "Minus", 189, "-"),
              ",": (",", "Comma", 188, ","), "Tab": ("Tab", "Tab", 9, ""),
-             "Backspace": ("Backspace", "Backspace", 8, "")})
+             "Backspace": ("Backspace", "Backspace", 8, ""), "Home": ("Home", "Home", 36, ""),
+             "End": ("End", "End", 35, "")})
 
 
 def chromium_options(user_data_dir, window, scale, unpaced, extra=(), network=False):
@@ -153,6 +155,13 @@ class Page(Shown):
             if self.folder:
                 shutil.rmtree(self.folder, ignore_errors=True)
         return False
+
+    def open_scene(self, fragment, frames=5):
+        """The page opened anew with `fragment` as its link's (a scene link's
+        parts, "" for none), as a new tab opens it, and `frames` frames drawn."""
+        self.driver.get("about:blank")
+        self.driver.get("file://" + self.path + ("#" + fragment if fragment else ""))
+        self.wait_frames(frames)
 
     # --- The program's state ---------------------------------------------------
 

@@ -196,3 +196,46 @@ def meeting_checks(p):
         time.sleep(0.1)
     lines = p.console()
     h.check(not lines, f"{label}: the console holds {lines}")
+
+
+# Counts the oscillators that the page's audio contexts make, and keeps
+# the last such context, so that a test sees the trace was made and heard.
+SOUND_SPY = """
+    var Maker = window.AudioContext || window.webkitAudioContext;
+    window.oscillatorsMade = 0;
+    var make = Maker.prototype.createOscillator;  // its own or BaseAudioContext's
+    Maker.prototype.createOscillator = function() {
+      window.oscillatorsMade++;
+      window.soundContext = this;
+      return make.apply(this, arguments);
+    };"""
+
+
+def sound_checks(p):
+    """After the checks before it, in a run of its own if the last has
+    ended: the switch #sound turned on, and the trace played by #trace
+    (sound.js): an audio context makes it and nothing reaches the console;
+    its clock runs wherever a context of the test's own runs (Firefox on a
+    machine with no sound device starts none, and leaves both suspended)."""
+    label = p.name
+    if p.state()["ended"]:
+        p.click_element("#again")
+    p.wait_frames(5)
+    p.js(SOUND_SPY)
+    p.click_element("#sound")
+    h.check(p.js("return document.getElementById('sound').getAttribute('aria-checked');")
+            == "true", f"{label}: #sound is not on after a click")
+    p.click_element("#trace")
+    p.js("var Maker = window.AudioContext || window.webkitAudioContext; "
+         "window.ownContext = new Maker(); window.ownContext.resume(); return 1;")
+    time.sleep(2.5)
+    made, state, clock, own = p.js(
+        "var c = window.soundContext; return [window.oscillatorsMade, c ? c.state : null, "
+        "c ? c.currentTime : null, window.ownContext.state];")
+    h.check(made >= 1 and state == own and (clock > 0 or own != "running"),
+            f"{label}: the trace made {made} oscillators; its context {state} at {clock} s, "
+            f"the test's own {own}")
+    p.js("window.ownContext.close(); return 1;")
+    p.click_element("#sound")
+    lines = p.console()
+    h.check(not lines, f"{label}: the console holds {lines}")

@@ -15,14 +15,16 @@
 // again only when the points, the language or the answer's hiding change
 // (practice hides the meeting while the student guesses: the summary and
 // the meeting's name say so, and the segment's name leaves the crossing's
-// place out). overlay.js rewrites #overlay as it likes: this part keeps its
-// group there and everything else hidden from screen readers. It touches
-// #overlay's name, its group in #overlay, and #picture-summary.
+// place out). The symbols are this part's own group of #overlay
+// (layers.js, layerGroup), which no other part clears; what overlay.js
+// draws there is hidden from screen readers (its words are the working's
+// and #spoken's). It touches #overlay's name, its group in #overlay, and
+// #picture-summary.
 
 import {app} from "./controls.js";
 import {pointText, shown} from "./format.js";
 import {t} from "./language.js";
-import {pictureBox, placeOf, svg} from "./layers.js";
+import {layerGroup, pictureBox, placeOf, svg} from "./layers.js";
 import {frameDone, languageSet, newRun} from "./parts.js";
 import {canvas, projectAnywhere} from "./program.js";
 import {scene, sceneText} from "./scene.js";
@@ -32,10 +34,8 @@ import {working} from "./why.js";
 var THINGS = ["A", "B", "C", "Q", "R", "segment", "triangle", "meeting"];
 var DOT = 9;  // CSS pixels: the radius of a point's outline
 var FOLLOWS = 4;  // compareDocumentPosition: the other node follows (DOCUMENT_POSITION_FOLLOWING)
-var overlayLayer = document.getElementById("overlay");
 var summary = document.getElementById("picture-summary");
-var group = document.createElementNS("http://www.w3.org/2000/svg", "g");
-group.setAttribute("class", "things");
+var group = layerGroup("things");
 var symbols = {};  // by thing: its <path>
 THINGS.forEach(function(thing, i) {
   symbols[thing] = svg("path", {"class": "thing", role: "graphics-symbol", "data-thing": thing,
@@ -43,43 +43,12 @@ THINGS.forEach(function(thing, i) {
 });
 var namedFor = null;  // what the names were written for, as one string, or null
 var drawnFor = null;  // what the outlines were drawn for, as one string, or null
-var focused = null;   // the thing whose symbol has the focus, or null
-
-// overlay.js empties #overlay when it draws it anew: the group goes back,
-// with the focus where it was, and the overlay's own drawing stays hidden
-// from screen readers (its words are the working's and #spoken's).
-function keepGroup() {
-  Array.prototype.forEach.call(overlayLayer.children, function(child) {
-    if (child !== group && child.getAttribute("aria-hidden") !== "true")
-      child.setAttribute("aria-hidden", "true");
-  });
-  if (group.parentNode === overlayLayer && overlayLayer.lastChild === group) return;
-  var had = focused;
-  overlayLayer.appendChild(group);
-  if (had && document.activeElement !== symbols[had]) symbols[had].focus({preventScroll: true});
-}
-new MutationObserver(keepGroup).observe(overlayLayer, {childList: true});
-keepGroup();
 
 // The listeners are the document's: an SVG element that listens for focus
 // or keys becomes a stop of Tab itself in Chromium.
 function thingOf(target) {
   return target && target.parentNode === group ? target.getAttribute("data-thing") : null;
 }
-document.addEventListener("focusin", function(e) {
-  focused = thingOf(e.target);
-});
-// A symbol that loses the focus because overlay.js empties the layer keeps
-// it (keepGroup gives it back); one that the student leaves does not. The
-// layer's emptying is known once it is done, after the focusout event.
-document.addEventListener("focusout", function(e) {
-  var thing = thingOf(e.target);
-  if (!thing) return;
-  Promise.resolve().then(function() {
-    if (group.isConnected && focused === thing && document.activeElement !== symbols[thing])
-      focused = null;
-  });
-});
 // The arrow keys from one symbol to the next or the previous, in THINGS'
 // order, and no further.
 document.addEventListener("keydown", function(e) {

@@ -61,6 +61,9 @@ var SHORTEST = 0.5;     // CSS pixels: a drawn line shorter than this has no hid
 var SAME_DEPTH = 1e-5;  // relative difference of two depths that counts as none (the turn
                         // is worked in single precision)
 var overlayGroup = layerGroup("drawn");  // this part's own group in #overlay
+// Its words are the working's and #spoken's: screen readers read the scene's
+// symbols instead (explore.js).
+overlayGroup.setAttribute("aria-hidden", "true");
 var drawnFor = null;  // what the layer shows now, as one string, or null for nothing
 
 // A switch turned: the layer drawn again at once.

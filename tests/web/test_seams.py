@@ -68,8 +68,19 @@ def main(args):
     modules = sorted(glob.glob(os.path.join(PAGE, "*.js")))
     with open(os.path.join(args.build_dir, "page-modules.json"), encoding="utf-8") as f:
         meta = json.load(f)
-    imports = {os.path.basename(path): [os.path.basename(i["path"]) for i in entry["imports"]]
-               for path, entry in meta["inputs"].items()}
+    # The npm packages that the page bundles (web/page/package.json) are
+    # not the page's modules: only their names are checked, against that list.
+    with open(os.path.join(PAGE, "package.json"), encoding="utf-8") as f:
+        packages = set(json.load(f).get("dependencies", {}))
+    bundled_packages = {re.match(r".*node_modules/([^/]+)/", path).group(1)
+                        for path in meta["inputs"] if "node_modules/" in path}
+    print(f"npm packages bundled: {', '.join(sorted(bundled_packages)) or 'none'}")
+    h.check(bundled_packages <= packages,
+            f"the bundle holds npm packages {sorted(bundled_packages - packages)} that "
+            "web/page/package.json does not name")
+    imports = {os.path.basename(path): [os.path.basename(i["path"]) for i in entry["imports"]
+                                        if "node_modules/" not in i["path"]]
+               for path, entry in meta["inputs"].items() if "node_modules/" not in path}
     bundled = set(imports)
     print(f"{len(bundled)} modules bundled: {', '.join(sorted(bundled))}")
     h.check(bundled == {os.path.basename(m) for m in modules},

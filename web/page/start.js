@@ -27,7 +27,7 @@ import {whyCopy} from "./why.js";
 import "./overlay.js";
 import "./meeting.js";
 import "./speak.js";
-import {practiceCopy} from "./practice.js";
+import {practiceCopy, sheetCopy, taskCopy} from "./practice.js";
 import "./keep.js";
 import "./site.js";
 
@@ -128,6 +128,13 @@ Object.defineProperty(window, "Kolvanta", {
     // tasks done for good, in the worksheet's order, sheet: the worksheet
     // is on, score: 0 to 100, as the platform is told}.
     practice: {get: practiceCopy, enumerable: true},
+    // The open task (tasks.js): {goal, move: the movable points' letters,
+    // in the order A B C Q R, say: the teacher's words, done: the goal is
+    // met}, or null.
+    task: {get: taskCopy, enumerable: true},
+    // The worksheet (worksheet.js): {tasks: [{goal, move, say}], done:
+    // [true or false, ...]}, or null.
+    sheet: {get: sheetCopy, enumerable: true},
   })),
   writable: false, configurable: false, enumerable: true,
 });

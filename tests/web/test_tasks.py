@@ -95,7 +95,7 @@ def check_sheets(p):
         p.wait_for(lambda s: s["frame"] >= 5, 60, f"the link #{fragment}")
         p.settle()
         state = p.js(PRACTICE)
-        said = p.js("""var n = document.getElementById('practice-notice'),
+        said = p.js("""var n = document.getElementById('task-notice'),
                            s = document.getElementById('sheet-said');
                        return {notice: n.hidden ? null : n.textContent, sheet: s.hidden ? null :
                                s.textContent, link: decodeURIComponent(

@@ -134,21 +134,20 @@ function showMade() {
     var words = document.createElement("span");
     words.textContent = t("goal." + task.goal) + (task.say ? ": " + cut(task.say, 60) : "");
     item.appendChild(words);
-    [["up", function() { raiseMade(i); }], ["remove", function() { removeMade(i); }]]
-        .forEach(function(b) {
-          if (b[0] === "up" && i === 0) return;
-          var button = document.createElement("button");
-          button.type = "button";
-          button.setAttribute("data-" + b[0], String(i));
-          button.textContent = t(b[0] === "up" ? "madeUp" : "madeRemove");
-          button.setAttribute("aria-label", t(b[0] === "up" ? "madeUpTask" : "madeRemoveTask",
-                                              i + 1));
-          button.addEventListener("click", function() {
-            b[1]();
-            showMade();
-          });
-          item.appendChild(button);
-        });
+    [true, false].forEach(function(up) {
+      if (up && i === 0) return;
+      var button = document.createElement("button");
+      button.type = "button";
+      button.setAttribute(up ? "data-up" : "data-remove", String(i));
+      button.textContent = t(up ? "madeUp" : "madeRemove");
+      button.setAttribute("aria-label", t(up ? "madeUpTask" : "madeRemoveTask", i + 1));
+      button.addEventListener("click", function() {
+        if (up) raiseMade(i);
+        else removeMade(i);
+        showMade();
+      });
+      item.appendChild(button);
+    });
     madeList.appendChild(item);
   });
   document.getElementById("made-said").textContent =

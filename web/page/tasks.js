@@ -18,7 +18,8 @@
 // scene over them (a typed value, a case, "New scene", undo), and starts no
 // demonstration (src/page_api.cpp, kolvanta_lock); here their buttons are
 // disabled, with the reason, and their typed fields read-only. The task is
-// done once and for good the moment the program's answer says so; #task-said,
+// done once and for good the moment the program's answer says so, and its
+// points are then free again; #task-said,
 // a status region, says it once. #task-view shows the task: the teacher's
 // words as plain text (#task-say), the goal in the page's language
 // (#task-goal) and the points that may move (#task-moves).
@@ -203,6 +204,8 @@ newRun.add(function() {
 frameDone.add(function() {
   if (!open || open.done || !goalMet(open.task.goal, working, scene)) return;
   open.done = true;
+  // Done for good: nothing is left to keep the points for.
+  lockPoints("");
   showTaskWords();
   var id = open.id;
   listeners.forEach(function(f) { f(id); });
@@ -210,7 +213,7 @@ frameDone.add(function() {
 
 // The point buttons and typed fields of the locked points.
 function showLocks() {
-  var move = open ? open.task.move : facts ? facts.points : "";
+  var move = open && !open.done ? open.task.move : facts ? facts.points : "";
   pointButtons.forEach(function(button) {
     var name = button.getAttribute("data-point");
     var locked = move.indexOf(name) < 0;

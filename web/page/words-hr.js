@@ -232,7 +232,7 @@ export default {
   "goal.parallel": "Usporedna s ravninom, izvan nje",
   "goal.miss": "Promaši trokut",
   "goal.find": "Nađi odgovor: njegovu vrstu i, za točku, gdje je",
-  "goal.along": "Gledaj duž dužine",
+  "goal.along": "Gledaj uzduž dužine",
   moveLabel: "Točke koje učenik smije pomicati",
   sayLabel: "Tvoje riječi za zadatak (najviše 300 znakova)",
   copyTaskLink: "Kopiraj poveznicu zadatka",

@@ -58,7 +58,7 @@ var doneTasks = [];      // the ids of the tasks done, once and for good, in the
 var wantSheet = onPlatform();  // the own worksheet is asked for: on a platform, or by "sheet="
 var sheetStarted = false;  // the worksheet has opened its first task not done
 var resumeRead = false;    // the platform's kept state has been read (once, at the first run)
-var linkOwnTask = "";      // the own task that the link's "task=" names, or ""
+var linkOwnTask = null;    // the own task that the link's "task=" names, or null
 var doneRead = null;       // the link's "sheet=" list, or null
 var made = [];             // the maker's worksheet: [{scene, goal, move, say}]
 
@@ -243,7 +243,7 @@ factsRead.add(function() {
 frameDone.add(function() {
   if (sheetStarted || !running()) return;
   sheetStarted = true;
-  if (linkOwnTask) {
+  if (linkOwnTask !== null) {
     if (OWN_TASKS.hasOwnProperty(linkOwnTask)) {
       var own = open && open.own ? open : ownSheet();
       var i = own.ids.indexOf(linkOwnTask);

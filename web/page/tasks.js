@@ -231,9 +231,11 @@ function showLocks() {
   });
 }
 
-// The task's name as #task-said and the worksheet say it.
-export function taskName(task, id, own) {
-  return own ? t("task." + id) : task.say || t("goal." + task.goal);
+// The task's name as #task-said says it: the page's words for its own, the
+// goal for the teacher's (whose own words #task-view shows); for the
+// worksheet's list, `words` asks for the teacher's words first.
+export function taskName(task, id, own, words) {
+  return own ? t("task." + id) : words && task.say || t("goal." + task.goal);
 }
 
 function setText(element, text) {

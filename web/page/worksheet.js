@@ -276,7 +276,7 @@ function showSheet() {
       var item = document.createElement("li");
       var button = document.createElement("button");
       button.type = "button";
-      button.textContent = t("sheetTask", i + 1, taskName(task, open.ids[i], false));
+      button.textContent = t("sheetTask", i + 1, cut(taskName(task, open.ids[i], false, true), 80));
       button.setAttribute("data-done", String(doneTasks.indexOf(open.ids[i]) >= 0));
       button.setAttribute("aria-pressed", String(!!now && now.id === open.ids[i]));
       button.addEventListener("click", function() { openSheetTask(i); });

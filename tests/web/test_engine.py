@@ -8,7 +8,9 @@ marked where the program draws it, Kolvanta.why and the answer said
 (meeting_checks); a case chosen, a coordinate typed, good and bad, and both
 undone and redone (teach_checks); the points' names and the segment's
 hidden pieces over the picture, from the front and from behind
-(space.overlay_checks).
+(space.overlay_checks); last a teacher's task from its link, its words, a
+locked point refused by its handle and its button, the goal met by keys
+(task_checks).
 
     --engine chromium   Debian's Chromium, headless (kolvanta_web.chromium),
                         with the window and scale of the other Chromium tests
@@ -42,6 +44,7 @@ def main(args):
         engine_checks.meeting_checks(p)
         engine_checks.teach_checks(p)
         space.overlay_checks(p)
+        engine_checks.task_checks(p)
 
 
 if __name__ == "__main__":

@@ -213,10 +213,12 @@ frameDone.add(function() {
 
 // The point buttons and typed fields of the locked points.
 function showLocks() {
-  var move = open && !open.done ? open.task.move : facts ? facts.points : "";
+  function lockedPoint(name) {
+    return !!open && !open.done && open.task.move.indexOf(name) < 0;
+  }
   pointButtons.forEach(function(button) {
     var name = button.getAttribute("data-point");
-    var locked = move.indexOf(name) < 0;
+    var locked = lockedPoint(name);
     button.disabled = locked;
     if (locked) {
       button.title = t("pointLocked", name);
@@ -227,7 +229,7 @@ function showLocks() {
     }
   });
   document.querySelectorAll("#points input[data-point]").forEach(function(field) {
-    field.readOnly = move.indexOf(field.getAttribute("data-point")) < 0;
+    field.readOnly = lockedPoint(field.getAttribute("data-point"));
   });
 }
 

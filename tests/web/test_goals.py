@@ -123,6 +123,14 @@ def main(args):
         h.check(again["task"] == state["task"] == {"goal": "short", "move": "QR", "say": "x & y",
                                                    "done": True},
                 f"the scene link's task: {state}, then {again}")
+        # Done once: #task-said is not written again as the points move on.
+        p.js("window.saidChanges = 0; new MutationObserver(function(m) { "
+             "window.saidChanges += m.length; }).observe(document.getElementById('task-said'), "
+             "{childList: true, characterData: true, subtree: true, attributes: true});")
+        for step in [("key", "q"), ("key", "w"), ("type", "Q", "x", "3"), ("key", "ArrowLeft")]:
+            b.do_step(p, step)
+        changes = p.js("return [window.saidChanges, window.Kolvanta.task.done];")
+        h.check(changes == [0, True], f"#task-said after the task was done: {changes}")
         b.check_console_empty(p, "after the goals")
 
 

@@ -12,7 +12,8 @@ In headless Chromium, the page from disk, in Serbian Cyrillic:
   and removed in #made; #task-link and #sheet-link hold the links, and the
   QR code in #qr, read back from a screenshot by zbarimg (Debian's
   zbar-tools), is exactly the link copied; #qr-said says that from disk the
-  code is for the site. A five-task worksheet with 100 Cyrillic letters of
+  code is for the site; axe-core finds no violation with the maker open
+  and its code drawn. A five-task worksheet with 100 Cyrillic letters of
   words each is a link of at most 2000 characters;
 - the student opens the worksheet's link: Kolvanta.sheet lists both tasks,
   none done, and the first is open: Kolvanta.task, #task-view with the
@@ -45,6 +46,7 @@ import subprocess
 import kolvanta_e2e as h
 from kolvanta_e2e import view as v
 
+from kolvanta_web import axe
 from kolvanta_web import chromium as b
 
 CLICKS = v.BUILDS["kolvanta"][2]
@@ -204,6 +206,8 @@ def check_maker(p):
     shot(p, "maker-sr-cyrl")
     h.check(decoded(shot(p, "maker-qr", "#qr")) == sheet, "the worksheet's QR code is not its link")
     print(f"the worksheet's link: {len(sheet)} characters, read back from its QR code")
+    found = axe.violations(p, p.build_dir)
+    h.check(not found, f"axe-core finds, with the maker open: {found}")
     return sheet
 
 
@@ -363,6 +367,7 @@ def check_bad_links(p, sheet):
 
 def main(args):
     with b.Page(args.build_dir, args.artifacts) as p:
+        p.build_dir = args.build_dir
         p.wait_frames(3)
         p.js("var s = document.getElementById('language'); s.value = 'sr-Cyrl';"
              "s.dispatchEvent(new Event('change'));")

@@ -192,13 +192,7 @@ Reading ReadTask(const std::string& text, Task* task) {
     Task read;
     bool seen[3] = {false, false, false}; // goal, move, say
     bool moveGiven = false;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('&', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string part = text.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& part : Split(text, '&')) {
         if (part.empty())
             continue;
         const std::size_t equals = part.find('=');

@@ -24,7 +24,8 @@ In headless Chromium, the page from disk, in Serbian Cyrillic:
   value (read-only, and refused by the program when typed anyway), a case,
   "New scene", undo or redo, nor by the demonstration (B starts none);
 - the first task done: said once in #task-said, the next opens (a "find"
-  task: no point moves), Kolvanta.sheet marks the first done; while the
+  task: no point moves), Kolvanta.sheet marks the first done, and the scene
+  link carries the worksheet and what is done, reopening both; while the
   answer is hidden nothing of it shows, the overlay's layers (its hidden
   pieces and drawn working) and the meeting's marks included, and the same
   with "Answer first"; a right guess does the task, and the worksheet;
@@ -315,6 +316,15 @@ def check_student(p, sheet):
     h.check(state[0] == [True, False] and state[1]["goal"] == "find" and not state[1]["done"],
             f"after the first task: {state}")
     h.check(said.startswith("Задатак: Нађи одговор"), f"#task-said: {said!r}")
+    # The scene link carries the worksheet and what is done: it reopens both.
+    link = p.js("return document.getElementById('scene-link').href;")
+    h.check("&tasks=1~" in link and "&sheet=1" in link, f"the scene link: {link}")
+    p.driver.get("about:blank")
+    p.driver.get(link)
+    p.wait_for(lambda s: s["frame"] >= 5, 60, "the scene link of the worksheet")
+    p.settle()
+    state = p.js("return [window.Kolvanta.sheet.done, window.Kolvanta.task];")
+    h.check(state[0] == [True, False] and state[1]["goal"] == "find", f"reopened: {state}")
     before = p.js(SCENE)
     b.do_step(p, ("key", "q"))
     h.check(p.js(SCENE) == before, "a key moved a point of the find task")

@@ -15,7 +15,7 @@
 // The own worksheet is on where the page runs on a learning platform
 // (platform.js) or where the link says "sheet=" and the tasks done (for use
 // without one); the teacher's whenever the link carries one. It then opens
-// its first task not done; on the teacher's, each task done opens the next.
+// its first task not done, and each task done opens the next not done.
 // #sheet-said tells which are done and what is left; the own tasks' buttons
 // are marked (data-done), the teacher's are listed in #sheet-tasks. Each
 // task done and each guess checked is told to platform.js, with the score
@@ -162,8 +162,8 @@ function openSheetTask(i) {
   openTask(open.tasks[i], open.ids[i], open.own);
 }
 
-// A task done: counted once, told to the platform, and on the teacher's
-// worksheet the next one opened.
+// A task done: counted once, told to the platform, and on a worksheet the
+// next one not done opened.
 // With no worksheet open, the page's own tasks are counted in the own
 // worksheet's order all the same.
 onTaskDone(function(id) {
@@ -174,7 +174,7 @@ onTaskDone(function(id) {
   }
   doneTasks = ids.filter(function(n) { return n === id || doneTasks.indexOf(n) >= 0; });
   platformTaskDone(id, score(), allDone());
-  if (open && !open.own && nextTask() >= 0) openSheetTask(nextTask());
+  if (open && nextTask() >= 0) openSheetTask(nextTask());
   showScene();
   showSheet();
 });

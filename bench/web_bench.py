@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Benchmark of the browser build (scripts/web.sh first; run as root, after
-scripts/web.sh --tests has installed Chromium and its driver).
+scripts/web.sh --tests has installed Chromium and its driver), with the
+tests' toolbox on PYTHONPATH, as ctest gives it to the tests:
 
+    export PYTHONPATH=tests/toolbox
     bench/web_bench.py                    # about 10 minutes
     bench/web_bench.py --rounds 5 --seconds 8
     bench/web_bench.py --only rest        # only the page at rest, against the program
@@ -47,13 +49,14 @@ import sys
 import tempfile
 import time
 
+# The browser tests' toolbox, kolvanta_web, and the desktop's that it builds
+# on, kolvanta_e2e, found by name on PYTHONPATH (tests/toolbox), as the tests
+# find them; lighthouse beside this script.
+from kolvanta_web import chromium as b
+from kolvanta_web.shown import webgl_counter
+from lighthouse import program_floor
+
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-# The browser tests' toolbox, kolvanta_web, and the desktop's that it
-# builds on, kolvanta_e2e: both in tests/toolbox.
-sys.path.insert(0, os.path.join(REPO, "tests", "toolbox"))
-from kolvanta_web import chromium as b  # noqa: E402
-from kolvanta_web.shown import webgl_counter  # noqa: E402
-from lighthouse import program_floor  # noqa: E402  (bench/, beside this script)
 
 FIRST_FRAME = """
     new MutationObserver(function(changes, observer) {

@@ -8,12 +8,13 @@
 #                             the page as a SCORM 1.2 and a SCORM 2004 package
 #                             for a learning platform (web/scorm)
 #
-#   scripts/web.sh           the page
+#   scripts/web.sh           the page (its npm packages, web/page/package-lock.json,
+#                            installed with npm ci into build-web/page-node)
 #   scripts/web.sh --tests   also, for Node, the unit tests (build-web/unit-tests.js)
 #                            and the differential scenes' answers (build-web/answers.js),
 #                            and what the browser tests need: Chromium and its
 #                            driver, Firefox ESR, WebKitGTK and its driver,
-#                            Selenium, Xvfb, xmllint, and from npm puppeteer-core,
+#                            Selenium, Xvfb, xmllint, zbarimg, and from npm puppeteer-core,
 #                            axe-core and scorm-again (the versions in
 #                            tests/web/package-lock.json) in build-web/node; no
 #                            browser is downloaded
@@ -30,11 +31,11 @@ case "$*" in
 esac
 
 packages=(emscripten nodejs esbuild node-parse5 librsvg2-bin python3)
+# Debian's npm, unless the node in use brings its own.
+! command -v npm >/dev/null && packages+=(npm)
 [ "$tests" = ON ] && packages+=(libgtest-dev chromium chromium-driver python3-selenium python3-pil
                                 firefox-esr webkit2gtk-driver xvfb xauth python3-xlib poppler-utils
-                                libxml2-utils)
-# Debian's npm, unless the node in use brings its own.
-[ "$tests" = ON ] && ! command -v npm >/dev/null && packages+=(npm)
+                                libxml2-utils zbar-tools)
 scripts/setup.sh "${packages[@]}"
 
 if [ "$tests" = ON ]; then
@@ -45,6 +46,15 @@ if [ "$tests" = ON ]; then
         cp tests/web/package.json tests/web/package-lock.json "$out/node/"
         (cd "$out/node" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
     fi
+fi
+
+# The page's own npm packages (web/page/package-lock.json: qrcode, which
+# draws the QR code of a task's link), bundled into it by esbuild.
+mkdir -p "$out/page-node"
+if ! cmp -s web/page/package-lock.json "$out/page-node/package-lock.json" \
+        || [ ! -d "$out/page-node/node_modules/qrcode" ]; then
+    cp web/page/package.json web/page/package-lock.json "$out/page-node/"
+    (cd "$out/page-node" && npm ci --omit=dev --no-audit --no-fund --loglevel=error)
 fi
 
 # Debian's emcc runs its JavaScript tools with whatever node is first on the

@@ -32,6 +32,7 @@
 #include "resume_text.h"
 #include "scene_text.h"
 #include "seminarski.h"
+#include "task_text.h"
 #include "web/gl1_web.h"
 
 #include <GL/gl.h>
@@ -66,17 +67,54 @@ char NameOf(int index) {
     return 0;
 }
 
+// Whether the point Points[point] is locked (LockedLinks, by Index).
+bool Locked(int point) {
+    for (int i = 0; i < 5; i++)
+        if (Links[i] == Points[point])
+            return (LockedLinks & (1u << i)) != 0;
+    return false;
+}
+
 // Selects the point named `letter`, as a click on its handle does (Index,
-// then RefreshSystem); false for a letter that names none.
+// then RefreshSystem); false for a letter that names none, or a locked
+// point (and nothing changes).
 bool Select(int letter) {
     for (int i = 0; i < 5; i++) {
-        if (NameOf(i) == letter) {
+        if (NameOf(i) == letter && (LockedLinks & (1u << i)) == 0) {
             Index = i;
             RefreshSystem();
             return true;
         }
     }
     return false;
+}
+
+// Where the selected point is locked, the first point not locked in the
+// order of PointNames is selected instead, if there is one.
+void SelectMovable() {
+    if ((LockedLinks & (1u << Index)) == 0)
+        return;
+    for (int i = 0; i < scenetext::PointCount; i++)
+        if (Select(scenetext::PointNames[i]))
+            return;
+}
+
+// A string for JSON: quotes, backslashes and controls escaped; UTF-8 as it is.
+void AddString(std::string* text, const std::string& s) {
+    *text += '"';
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            *text += '\\';
+            *text += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            *text += escape;
+        } else {
+            *text += c;
+        }
+    }
+    *text += '"';
 }
 
 // The scene as the program holds it now.
@@ -120,9 +158,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_selected_point() { return NameOf(In
 // and the next frame answers for it: points, turns, the selected point, the
 // display copies and markers, as a key press leaves them. (The
 // demonstration's accumulators of the turns stay: its first phase sets them
-// before it reads them.) Returns 0 then; otherwise the scenetext::Fault of
-// the part that could not be read (kolvanta_unread_part), and the scene
-// stays as it was.
+// before it reads them.) Locked points (kolvanta_lock) stay where they are
+// and are not selected: the selection stays, or goes to a point not locked.
+// Returns 0 then; otherwise the scenetext::Fault of the part that could not
+// be read (kolvanta_unread_part), and the scene stays as it was.
 extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_open_scene(const char* text) {
     scenetext::Scene scene;
     const scenetext::Reading reading = scenetext::ReadScene(text, CurrentScene(), &scene);
@@ -130,11 +169,111 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_open_scene(const char* text) {
     if (reading.fault != scenetext::Fault::None)
         return static_cast<int>(reading.fault);
     for (int i = 0; i < scenetext::PointCount; i++)
-        *Points[i] = scene.points[i];
+        if (!Locked(i))
+            *Points[i] = scene.points[i];
     xangle = scene.turnX;
     yangle = scene.turnY;
-    Select(scene.selected);
+    if (!Select(scene.selected))
+        SelectMovable();
+    RefreshSystem();
     return 0;
+}
+
+// Locks the points whose bits `points` holds (in the order of
+// scenetext::PointNames, A the lowest): from now on the program's own
+// selection refuses them (a click on the handle, kolvanta_select), a move
+// key does not move them, a scene opened leaves them, and B starts no
+// demonstration while any is locked. A selected point that is locked gives
+// its selection to the first point not locked. 0 unlocks them all, as the
+// program starts.
+extern "C" EMSCRIPTEN_KEEPALIVE void kolvanta_lock(int points) {
+    unsigned links = 0;
+    for (int i = 0; i < 5; i++)
+        for (int p = 0; p < scenetext::PointCount; p++)
+            if (Links[i] == Points[p] && (points & (1 << p)) != 0)
+                links |= 1u << i;
+    LockedLinks = links;
+    SelectMovable();
+    RefreshSystem();
+}
+
+// --- The teacher's task and worksheet (task_text.h) ---------------------------------
+
+namespace {
+// What the last kolvanta_read_task or kolvanta_read_sheet read, as JSON.
+std::string taskRead;
+
+void AddTask(std::string* text, const tasktext::Task& task) {
+    *text += "\"goal\": \"";
+    *text += tasktext::GoalNames[task.goal];
+    *text += "\", \"move\": \"";
+    for (int p = 0; p < scenetext::PointCount; p++)
+        if ((task.move & (1u << p)) != 0)
+            *text += scenetext::PointNames[p];
+    *text += "\", \"say\": ";
+    AddString(text, task.say);
+}
+} // namespace
+
+// Reads `text` (UTF-8), the link's task parts joined by "&", as a task
+// (tasktext::ReadTask). Returns 0 and keeps the task for kolvanta_task
+// ({"goal": "vertex-A", "move": "QR", "say": "..."}, the words as UTF-8);
+// otherwise the tasktext::Fault, the part in kolvanta_unread_part.
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_read_task(const char* text) {
+    tasktext::Task task;
+    const tasktext::Reading reading = tasktext::ReadTask(text, &task);
+    unread = reading.part;
+    if (reading.fault != tasktext::Fault::None)
+        return static_cast<int>(reading.fault);
+    taskRead = "{";
+    AddTask(&taskRead, task);
+    taskRead += "}";
+    return 0;
+}
+
+// What the last kolvanta_read_task or kolvanta_read_sheet read, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_task() { return taskRead.c_str(); }
+
+// Reads `text` (UTF-8) as a worksheet (tasktext::ReadSheet) over the
+// default scene. Returns the fault of the whole; when it is 0, kolvanta_task
+// gives {"checksum": "...", "tasks": [{"scene": "A=...&p=Q", "goal": ...,
+// "move": ..., "say": ...}, ...], "task": n, "fault": f, "part": "..."}: the
+// tasks that read, and the first that did not (1 for the first; 0 for none)
+// with its fault and text.
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_read_sheet(const char* text) {
+    scenetext::Scene defaults;
+    const Point* const start[scenetext::PointCount] = {&DefaultA, &DefaultB, &DefaultC, &DefaultQ,
+                                                       &DefaultR};
+    for (int i = 0; i < scenetext::PointCount; i++)
+        defaults.points[i] = *start[i];
+    tasktext::Sheet sheet;
+    const tasktext::SheetReading reading = tasktext::ReadSheet(text, defaults, &sheet);
+    if (reading.fault != tasktext::Fault::None)
+        return static_cast<int>(reading.fault);
+    taskRead = "{\"checksum\": ";
+    AddString(&taskRead, sheet.checksum);
+    taskRead += ", \"tasks\": [";
+    for (std::size_t i = 0; i < sheet.tasks.size(); i++) {
+        taskRead += i > 0 ? ", {\"scene\": " : "{\"scene\": ";
+        AddString(&taskRead, sheet.tasks[i].sceneText);
+        taskRead += ", ";
+        AddTask(&taskRead, sheet.tasks[i].task);
+        taskRead += "}";
+    }
+    taskRead += "], \"task\": " + std::to_string(reading.task) +
+                ", \"fault\": " + std::to_string(static_cast<int>(reading.taskFault)) +
+                ", \"part\": ";
+    AddString(&taskRead, reading.part);
+    taskRead += "}";
+    return 0;
+}
+
+// The checksum of a worksheet's tasks' text (tasktext::Checksum), for the
+// page's link to a worksheet.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_checksum(const char* text) {
+    static std::string sum;
+    sum = tasktext::Checksum(text);
+    return sum.c_str();
 }
 
 namespace {
@@ -202,6 +341,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_answer() { return StatusPreseka; }
 //    "step": 0.1,                      scene units a move key moves the selected point
 //    "turn": 2,                        degrees an arrow key turns the picture
 //    "faults": {"notAPoint": 4, ...},  kolvanta_open_scene's faults, by name
+//    "goals": ["point", ...],          a task's goals (tasktext::GoalNames)
+//    "findGoal": "find",               the goal answered by typing
+//    "sayLimit": 300, "sheetLimit": 10, "sheetVersion": 1,
+//    "taskFaults": ["none", ...],      the task readers' faults, by number
 //    "tasks": ["vertex", ...]}         the worksheet's tasks, in its order
 // Numbers are written with 17 significant digits, which read back the same.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_facts() {
@@ -248,7 +391,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_facts() {
         facts += name;
         facts += "\": " + std::to_string(static_cast<int>(fault));
     }
-    facts += "}, \"tasks\": [";
+    facts += "}, \"goals\": [";
+    for (int i = 0; i < tasktext::GoalCount; i++) {
+        facts += i > 0 ? ", \"" : "\"";
+        facts += tasktext::GoalNames[i];
+        facts += "\"";
+    }
+    facts += "], \"findGoal\": \"";
+    facts += tasktext::GoalNames[tasktext::FindGoal];
+    facts += "\", \"sayLimit\": " + std::to_string(tasktext::SayLimit) +
+             ", \"sheetLimit\": " + std::to_string(tasktext::SheetLimit) +
+             ", \"sheetVersion\": " + std::to_string(tasktext::SheetVersion) +
+             ", \"taskFaults\": [";
+    for (int i = 0; i < tasktext::FaultCount; i++) {
+        facts += i > 0 ? ", \"" : "\"";
+        facts += tasktext::FaultNames[i];
+        facts += "\"";
+    }
+    facts += "], \"tasks\": [";
     for (int i = 0; i < resumetext::TaskCount; i++) {
         facts += i > 0 ? ", \"" : "\"";
         facts += resumetext::TaskNames[i];

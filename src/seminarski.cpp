@@ -49,6 +49,7 @@ Point H7(5.75, -3.2, Camera.z);   // 0.8 below H7x: sets the marker's radius
 Point HR7(H7.x, H7.y, Camera.z);  // marker of xangle, placed by RefreshSystem
 Point H7x(5.75, -2.4, Camera.z);  // centre of the upper ring (xangle)
 int Index;                        // selected point: Links[Index]
+unsigned LockedLinks = 0;         // none locked: only the page's tasks lock points
 int xangle;                       // degrees, turned by Up / Down
 int yangle;                       // degrees, turned by Left / Right
 double fxangle = xangle;          // degrees, never wrapped
@@ -1287,15 +1288,15 @@ void KeypressHandler(int key, int action) {
         ChangeAngle(&yangle, TurnStep);
         break;
     case 'B':
-        if (DemoOn == 0)
-            StartDemo();
-        else
+        if (DemoOn != 0)
             StopDemo();
+        else if (LockedLinks == 0)
+            StartDemo();
         break;
     default: {
         const MoveKey* move = std::find_if(std::begin(MoveKeys), std::end(MoveKeys),
                                            [key](const MoveKey& m) { return m.key == key; });
-        if (move == std::end(MoveKeys))
+        if (move == std::end(MoveKeys) || (LockedLinks & (1u << Index)) != 0)
             return;
         Links[Index]->*move->axis += move->step;
     }
@@ -1320,10 +1321,11 @@ void MouseClickHandler(int button, int action) {
 }
 
 // Selects the point whose handle lies within HandleHitRadius of the click,
-// if any.
+// if any and if it is not locked.
 void LeftMouseClick(int x, int y) {
     for (int i = 0; i < 5; i++) {
-        if (IsPointInCircle(PointFromWindow(x, y), *Handles[i], HandleHitRadius)) {
+        if (IsPointInCircle(PointFromWindow(x, y), *Handles[i], HandleHitRadius) &&
+            (LockedLinks & (1u << i)) == 0) {
             Index = i;
             break;
         }

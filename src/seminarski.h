@@ -167,6 +167,11 @@ extern int yangle;               // turn about Y, whole degrees
 extern double fxangle;           // demonstration accumulator of xangle, degrees
 extern double fyangle;           // demonstration accumulator of yangle, degrees
 extern Point Cursor;             // drawn cursor, overlay units; z is its depth
+// Points that neither a click on their handle selects nor a key moves, a
+// bit each by Index; while any is locked, B starts no demonstration. The
+// page's task sets them (src/page_api.cpp); the desktop never does, so
+// there they are always 0.
+extern unsigned LockedLinks;
 
 void SetupLinks();
 

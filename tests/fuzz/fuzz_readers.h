@@ -1,26 +1,17 @@
 // fuzz_readers.h: what the fuzz targets of the readers of outside text
-// share: the program's default scene, and a check that stops the run with
-// a message where a reader broke one of its promises.
+// share: the program's default scene (from tests/unit/default_scene.h), and
+// a check that stops the run with a message where a reader broke one of its
+// promises.
 #ifndef KOLVANTA_FUZZ_READERS_H
 #define KOLVANTA_FUZZ_READERS_H
 
+#include "../unit/default_scene.h"
 #include "scene_text.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-// The program's default scene, as the page hands it to the readers.
-inline scenetext::Scene DefaultScene() {
-    scenetext::Scene s;
-    s.points[scenetext::NameA] = Point(0, 5, 0);
-    s.points[scenetext::NameB] = Point(-5, -5, 0);
-    s.points[scenetext::NameC] = Point(5, -5, 0);
-    s.points[scenetext::NameQ] = Point(5, -6, 0);
-    s.points[scenetext::NameR] = Point(-5, -6, 0);
-    return s;
-}
 
 // A broken promise: said, and the run stopped, so libFuzzer keeps the input.
 inline void Promise(bool kept, const char* what) {

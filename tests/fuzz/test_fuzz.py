@@ -1,7 +1,7 @@
 """The readers of outside text under libFuzzer, AddressSanitizer and
 UndefinedBehaviorSanitizer: the scene link (fuzz_scene.cpp), a typed
-coordinate (fuzz_typed.cpp) and the state a platform keeps
-(fuzz_resume.cpp). Each target is built here with clang, then run for
+coordinate (fuzz_typed.cpp), the state a platform keeps
+(fuzz_resume.cpp) and a teacher's task and worksheet (fuzz_task.cpp). Each target is built here with clang, then run for
 --seconds from its corpus in tests/fuzz/corpus (copied, so the tree stays
 as it is); a broken promise, a sanitizer's report or a crash fails the
 test, and the input that did it is kept in the artifacts.
@@ -17,7 +17,8 @@ import kolvanta_e2e as h
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.join(HERE, "..", "..", "src")
 TARGETS = {"scene": ["scene_text.cpp"], "typed": ["scene_text.cpp"],
-           "resume": ["scene_text.cpp", "resume_text.cpp"]}
+           "resume": ["scene_text.cpp", "resume_text.cpp"],
+           "task": ["scene_text.cpp", "task_text.cpp"]}
 CLANG = "clang++-14"
 FLAGS = ["-std=c++17", "-O1", "-g", "-fsanitize=fuzzer,address,undefined",
          "-fno-sanitize-recover=all", "-Wall", "-Wextra", "-Werror"]

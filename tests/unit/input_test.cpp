@@ -308,6 +308,33 @@ TEST_F(InputTest, ClickOnAHandleSelectsItsPoint) {
     }
 }
 
+// The page's task locks points (LockedLinks): a click on a locked handle
+// selects nothing, a move key leaves a locked point selected where it is,
+// and B starts no demonstration; the others act as before.
+TEST_F(InputTest, LockedPointsAreNeitherSelectedNorMoved) {
+    LockedLinks = 1u << 3; // R
+    const Click& locked = BuildClicks()[3];
+    Index = 1;
+    LeftMouseClick(locked.x, locked.y);
+    EXPECT_EQ(Index, 1);
+    LeftMouseClick(BuildClicks()[4].x, BuildClicks()[4].y);
+    EXPECT_EQ(Index, 4);
+    Index = 3;
+    const Point before = *Links[3];
+    KeypressHandler('Q', glfw2::GLFW_PRESS);
+    EXPECT_EQ(Links[3]->x, before.x);
+    KeypressHandler('B', glfw2::GLFW_PRESS);
+    EXPECT_FALSE(DemoRunning());
+    Index = 4;
+    const double q = Links[4]->x;
+    KeypressHandler('Q', glfw2::GLFW_PRESS);
+    EXPECT_EQ(Links[4]->x, q + MoveStep);
+    LockedLinks = 0;
+    KeypressHandler('B', glfw2::GLFW_PRESS);
+    EXPECT_TRUE(DemoRunning());
+    KeypressHandler('B', glfw2::GLFW_PRESS);
+}
+
 TEST_F(InputTest, ClickBesideEveryHandleKeepsTheSelectionAndRefreshes) {
     Index = 2;
     SpoilOutputs();

@@ -3,6 +3,8 @@
 // and of texts that do not, with their fault and the state left alone.
 #include "resume_text.h"
 
+#include "default_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,15 +15,8 @@ using resumetext::Fault;
 using resumetext::ReadResume;
 using resumetext::State;
 
-scenetext::Scene Defaults() {
-    scenetext::Scene s;
-    s.points[scenetext::NameA] = Point(0, 5, 0);
-    s.points[scenetext::NameB] = Point(-5, -5, 0);
-    s.points[scenetext::NameC] = Point(5, -5, 0);
-    s.points[scenetext::NameQ] = Point(5, -6, 0);
-    s.points[scenetext::NameR] = Point(-5, -6, 0);
-    return s;
-}
+// The program's default scene (default_scene.h).
+scenetext::Scene Defaults() { return DefaultScene(); }
 
 // A state that no text below gives, to see that a failed reading leaves it.
 State Untouched() {

@@ -5,6 +5,8 @@
 // doubles they were written from.
 #include "scene_text.h"
 
+#include "default_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,16 +19,8 @@ using scenetext::Fault;
 using scenetext::ReadScene;
 using scenetext::Scene;
 
-// The program's default scene, as the page hands it to ReadScene.
-Scene Defaults() {
-    Scene s;
-    s.points[scenetext::NameA] = Point(0, 5, 0);
-    s.points[scenetext::NameB] = Point(-5, -5, 0);
-    s.points[scenetext::NameC] = Point(5, -5, 0);
-    s.points[scenetext::NameQ] = Point(5, -6, 0);
-    s.points[scenetext::NameR] = Point(-5, -6, 0);
-    return s;
-}
+// The program's default scene (default_scene.h).
+scenetext::Scene Defaults() { return DefaultScene(); }
 
 // Bit for bit, so that -0 and 0 differ.
 bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }

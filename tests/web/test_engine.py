@@ -10,7 +10,9 @@ undone and redone (teach_checks); the points' names and the segment's
 hidden pieces over the picture, from the front and from behind
 (space.overlay_checks); the edge-on and face-on views, each the turn grid's
 nearest and one step of undo (space.view_checks); the sound switched on and
-the trace played (sound_checks).
+the trace played (sound_checks); last a teacher's task from its link, its
+words, a locked point refused by its handle and its button, the goal met by
+keys (task_checks).
 
     --engine chromium   Debian's Chromium, headless (kolvanta_web.chromium),
                         with the window and scale of the other Chromium tests
@@ -46,6 +48,7 @@ def main(args):
         space.overlay_checks(p)
         space.view_checks(p)
         engine_checks.sound_checks(p)
+        engine_checks.task_checks(p)
 
 
 if __name__ == "__main__":

@@ -119,8 +119,8 @@ def check_api(p):
             and result["same"] and result["frame"] != 12345 and result["a"] == [0, 5, 0]
             and result["sides"] == [0, 0] and result["right"] == 0 and result["time"] == 0,
             f"window.Kolvanta could be changed: {result}")
-    h.check(result["keys"] == ["ended", "frame", "message", "practice", "scene", "trace",
-                               "why"],
+    h.check(result["keys"] == ["ended", "frame", "message", "practice", "scene", "sheet", "task",
+                               "trace", "why"],
             f"window.Kolvanta has {result['keys']}")
     first = p.frame()
     later = p.wait_frames(10)

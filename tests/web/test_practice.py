@@ -24,7 +24,8 @@ session:
   keys and turns: not done one step before the last, done after it, and
   #task-said and the scene link say so;
 - the task's link opens the task with its scene; a link with a task the
-  page does not know opens with a notice, no task and the link's scene;
+  page does not know opens with a notice (#task-notice), no task and the
+  link's scene;
 - axe-core finds no violation with the guess, its verdict and a notice
   shown; no sideways scroll; the console holds nothing.
 Screenshots, in English and in Serbian: a guess before and after Check, and
@@ -48,6 +49,8 @@ WORDS = """
     return {said: document.getElementById('practice-said').textContent,
             notice: document.getElementById('practice-notice').hidden ? null :
                     document.getElementById('practice-notice').textContent,
+            taskNotice: document.getElementById('task-notice').hidden ? null :
+                        document.getElementById('task-notice').textContent,
             task: document.getElementById('task-said').textContent,
             done: document.getElementById('task-said').getAttribute('data-done'),
             count: document.getElementById('practice-count').textContent,
@@ -201,7 +204,7 @@ def check_links(p, links):
     p.wait_for(lambda s: s["frame"] >= 3, 60, "the task's link")
     state, words = p.js(STATE), p.js(WORDS)
     h.check(state["task"] == "vertex" and not state["done"] and words["link"] == links["vertex"]
-            and words["notice"] is None, f"the task's link: {state}, {words}")
+            and words["taskNotice"] is None, f"the task's link: {state}, {words}")
     b.do_step(p, ("type", "R", "x", "1"))
     h.check(p.js(STATE)["done"], "the task from the link is not done by its last input")
     for wrong in ["nosuch", ""]:
@@ -210,7 +213,8 @@ def check_links(p, links):
         p.wait_for(lambda s: s["frame"] >= 3, 60, "the unknown task's link")
         state, words = p.js(STATE), p.js(WORDS)
         scene = p.js("return window.Kolvanta.scene;")
-        h.check(state["task"] is None and words["notice"] and f"“{wrong}”" in words["notice"]
+        h.check(state["task"] is None and words["taskNotice"] and
+                f"“{wrong}”" in words["taskNotice"]
                 and words["task"] == "" and "task=" not in words["link"] and
                 scene["Q"] == [1, 2, 3], f"the link with task={wrong!r}: {state}, {words}")
 
@@ -253,6 +257,7 @@ def check_phone(p, artifacts):
         return [document.documentElement.scrollWidth, innerWidth,
                 Array.from(document.querySelectorAll('#practice-box button:not([hidden]), '
                     + '#practice-box input, #tasks button'), e => e.getBoundingClientRect())
+                     .filter(r => r.width * r.height > 0)  // shown: not in a box hidden
                      .filter(r => r.width < 44 || r.height < 44).map(r => [r.width, r.height])];""")
     h.check(found[0] <= found[1] and not found[2],
             f"on a phone: {found[0]} wide for {found[1]}, {found[2]} targets under 44 px")

@@ -29,7 +29,7 @@ BROWSER = {
     "HTMLInputElement", "HTMLSelectElement", "HTMLTextAreaElement", "HTMLButtonElement",
     "WebAssembly", "Object", "Array", "Promise", "Number", "String", "Math", "JSON", "NaN", "isFinite",
     "isNaN", "decodeURIComponent", "encodeURIComponent", "Error", "undefined",
-    "KolvantaProgram",
+    "DOMParser", "TextEncoder", "btoa", "KolvantaProgram",
 }
 
 # Prints {file: [free names]} for the modules named in argv[1:].
@@ -68,8 +68,20 @@ def main(args):
     modules = sorted(glob.glob(os.path.join(PAGE, "*.js")))
     with open(os.path.join(args.build_dir, "page-modules.json"), encoding="utf-8") as f:
         meta = json.load(f)
-    imports = {os.path.basename(path): [os.path.basename(i["path"]) for i in entry["imports"]]
-               for path, entry in meta["inputs"].items()}
+    # The npm packages that the page bundles (web/page/package.json and
+    # what its lock pins) are not the page's modules: only their names are
+    # checked, against the lock.
+    with open(os.path.join(PAGE, "package-lock.json"), encoding="utf-8") as f:
+        packages = {name.split("node_modules/")[-1] for name in json.load(f)["packages"] if name}
+    bundled_packages = {re.match(r".*node_modules/([^/]+)/", path).group(1)
+                        for path in meta["inputs"] if "node_modules/" in path}
+    print(f"npm packages bundled: {', '.join(sorted(bundled_packages)) or 'none'}")
+    h.check(bundled_packages <= packages,
+            f"the bundle holds npm packages {sorted(bundled_packages - packages)} that "
+            "web/page/package-lock.json does not pin")
+    imports = {os.path.basename(path): [os.path.basename(i["path"]) for i in entry["imports"]
+                                        if "node_modules/" not in i["path"]]
+               for path, entry in meta["inputs"].items() if "node_modules/" not in path}
     bundled = set(imports)
     print(f"{len(bundled)} modules bundled: {', '.join(sorted(bundled))}")
     h.check(bundled == {os.path.basename(m) for m in modules},

@@ -11,10 +11,11 @@
 - after the first visit a service worker controls the page;
 - with the server stopped, a reload runs the program, and so does
   index.html with a scene link never opened before, which opens its scene;
-- a new build on the server (another page, another worker) reaches the
-  browser within two reloads: at the first, the page still open says a new
-  version is ready; at the second, the page is the new one, and only the
-  new build's cache is left;
+- a second real build on the server, of the same version with one word of
+  the page changed (the build's own make_page.mjs and make_site.mjs), reaches
+  the browser within two reloads: at the first, the page still open says a
+  new version is ready; at the second, the page is the new one, with that
+  word, and only the new build's cache is left, another than the first's;
 - the one file links no manifest and keeps its policy (default-src 'none').
 """
 
@@ -22,7 +23,9 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
+import subprocess
 import tempfile
 import threading
 
@@ -34,6 +37,9 @@ from kolvanta_web import chromium as b
 # The site's files, as a web server serves them.
 TYPES = {".webmanifest": "application/manifest+json", ".js": "text/javascript",
          ".html": "text/html; charset=utf-8", ".png": "image/png"}
+HERE = os.path.dirname(os.path.abspath(__file__))
+PAGE = os.path.join(HERE, "..", "..", "web", "page")    # the page's sources
+BUILD = os.path.join(HERE, "..", "..", "web", "build")  # the build's steps in Node
 LINK_SCENE = "A=1,5,0&B=-5,-5,0&C=5,-5,0&Q=5,-6,0&R=-5,-6,0&x=10&y=20&p=B"
 
 
@@ -125,20 +131,46 @@ def wait_started(p, label):
     p.wait_for(lambda s: s["frame"] >= 3, 60, f"{label}: the program's frames")
 
 
-def new_build(site):
-    """The site as another build leaves it: another page, another worker."""
-    index = os.path.join(site, "index.html")
-    with open(index, encoding="utf-8") as f:
+def new_build(site, build_dir, work):
+    """The site as a second real build leaves it, of the same version with
+    one word of the page changed (English's noScript): the build's own
+    steps, make_page.mjs --site and make_site.mjs, over the first build's
+    style, script, program and worker, with the words changed. A cache named
+    by the version alone would stay, and the new page never reach a tablet.
+    Returns the word as the new page says it."""
+    words = os.path.join(work, "words")
+    shutil.copytree(PAGE, words)
+    english = os.path.join(words, "words-en.js")
+    with open(english, encoding="utf-8") as f:
         text = f.read()
-    with open(index, "w", encoding="utf-8") as f:
-        f.write(text.replace('<meta charset="utf-8">',
-                             '<meta charset="utf-8">\n<meta name="build" content="next">', 1))
-    worker = os.path.join(site, "sw.js")
-    with open(worker, encoding="utf-8") as f:
-        text = f.read()
-    h.check('"kolvanta-' in text, "sw.js names no cache")
-    with open(worker, "w", encoding="utf-8") as f:
-        f.write(text.replace('"kolvanta-', '"kolvanta-next-', 1))
+    h.check('noScript: "Kolvanta needs JavaScript."' in text, "words-en.js has no noScript")
+    with open(english, "w", encoding="utf-8") as f:
+        f.write(text.replace('noScript: "Kolvanta needs JavaScript."',
+                             'noScript: "Kolvanta needs JavaScript, next build."', 1))
+    with open(os.path.join(site, "sw.js"), encoding="utf-8") as f:
+        version = re.search(r'"kolvanta-([0-9.]+)-', f.read()).group(1)
+    small = os.path.join(build_dir, "minified")
+    node = os.environ.get("KOLVANTA_NODE", "node")
+    env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
+    built = os.path.join(words, "built")
+    os.mkdir(built)
+    for name in os.listdir(site):
+        if name.endswith(".png"):
+            shutil.copyfile(os.path.join(site, name), os.path.join(built, name))
+    subprocess.run([node, os.path.join(BUILD, "make_page.mjs"), "--site",
+                    "--page", os.path.join(PAGE, "page.html"),
+                    "--style", os.path.join(small, "style.css"),
+                    "--script", os.path.join(small, "page.js"),
+                    "--program", os.path.join(small, "kolvanta.js"),
+                    "--words", os.path.join(words, "words.js"),
+                    "--output", os.path.join(built, "index.html")], check=True, env=env)
+    subprocess.run([node, os.path.join(BUILD, "make_site.mjs"), "--site", built,
+                    "--worker", os.path.join(small, "sw.js"),
+                    "--words", os.path.join(words, "words.js"), "--version", version],
+                   check=True, env=env)
+    for name in os.listdir(built):
+        shutil.copyfile(os.path.join(built, name), os.path.join(site, name))
+    return "Kolvanta needs JavaScript, next build."
 
 
 def main(args):
@@ -156,7 +188,8 @@ def main(args):
         with b.Page(args.build_dir, args.artifacts) as p:
             p.driver.get(server.url)
             wait_started(p, "the first visit")
-            print(f"first visit: caches {wait_ready(p)}")
+            first = wait_ready(p)
+            print(f"first visit: caches {first}")
             errors = p.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
             h.check(errors == [], f"Chromium finds the site not installable: {errors}")
             p.driver.refresh()
@@ -174,7 +207,7 @@ def main(args):
                 60, "offline: the scene link's scene")
             p.screenshot().save(os.path.join(args.artifacts, "offline.png"))
 
-            new_build(site)
+            word = new_build(site, args.build_dir, folder)
             server.start()
             running = True
             p.driver.get(server.url)
@@ -185,12 +218,13 @@ def main(args):
             p.screenshot().save(os.path.join(args.artifacts, "new-version.png"))
             p.driver.refresh()
             wait_started(p, "the second reload after the new build")
-            h.check(p.js("return !!document.querySelector('meta[name=build]');"),
-                    "the second reload after a new build still shows the old page")
+            said = p.js("return document.querySelector('noscript').textContent;")
+            h.check(word in said, "the second reload after a new build still shows the old "
+                                  f"page: {said!r}")
             caches = wait_ready(p)
             print(f"after the new build: caches {caches}")
-            h.check(len(caches) == 1 and caches[0].startswith("kolvanta-next-"),
-                    f"the caches after the new build took over: {caches}")
+            h.check(len(caches) == 1 and caches != first,
+                    f"the caches after the new build took over: {caches}, first {first}")
             b.check_console_empty(p, "the site")
     finally:
         if running:

@@ -16,7 +16,8 @@ In headless Chromium, the page from disk:
 - the worksheet's link: "sheet=" and the tasks done opens the worksheet
   with them done and the first task left open, and the scene link carries
   it on; a link whose list is out of order or names an unknown task opens
-  it with none done and a notice; no "sheet=", no worksheet.
+  it with none done and a notice; no "sheet=", no worksheet; on the
+  worksheet a task done opens the next one left.
 """
 
 import kolvanta_e2e as h
@@ -95,7 +96,7 @@ def check_sheets(p):
         p.wait_for(lambda s: s["frame"] >= 5, 60, f"the link #{fragment}")
         p.settle()
         state = p.js(PRACTICE)
-        said = p.js("""var n = document.getElementById('practice-notice'),
+        said = p.js("""var n = document.getElementById('task-notice'),
                            s = document.getElementById('sheet-said');
                        return {notice: n.hidden ? null : n.textContent, sheet: s.hidden ? null :
                                s.textContent, link: decodeURIComponent(
@@ -113,6 +114,19 @@ def check_sheets(p):
                 f"#{fragment}: the link {said['link']}")
 
 
+def check_next(p):
+    """On the worksheet, a task done opens the next one left."""
+    p.driver.get("about:blank")
+    p.driver.get("file://" + p.path + "#sheet=vertex")
+    p.wait_for(lambda s: s["frame"] >= 5, 60, "the link #sheet=vertex")
+    p.settle()
+    for step in [("type", "Q", "z", "0"), ("type", "R", "z", "0")]:
+        b.do_step(p, step)
+    state = p.js(PRACTICE)
+    h.check(state["doneTasks"] == ["vertex", "plane"] and state["task"] == "along",
+            f"after the plane task on the worksheet: {state}")
+
+
 def main(args):
     with b.Page(args.build_dir, args.artifacts) as p:
         p.wait_frames(3)
@@ -121,6 +135,7 @@ def main(args):
         h.check(order == ["vertex", "plane", "along", "miss", "ends"], f"the tasks: {order}")
         check_near_misses(p)
         check_sheets(p)
+        check_next(p)
         b.check_console_empty(p, "after the tasks")
 
 

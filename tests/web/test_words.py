@@ -6,8 +6,10 @@
 - every key that the page uses is there: those the markup names
   (data-text, data-html, data-title, data-label), the key buttons' "label."
   and "title." with each button's key, "fault." with each fault of a link
-  that the program's reader names (src/scene_text.h), and those the parts
-  hand to t(), directly or through what #failed and #copy-status say;
+  that the program's reader names (src/scene_text.h), "goal." and
+  "taskFault." with each goal and fault of a task's reader (src/task_text.h),
+  and those the parts hand to t(), directly, as a notice's {key: ...} or
+  through what #failed and #copy-status say;
 - Serbian's two tables are the same text in the two scripts, for every key
   (but the language's tag and its own name): the Latin word in Cyrillic is
   the Cyrillic word, and the Cyrillic word in Latin is the Latin word, by
@@ -107,6 +109,16 @@ def keys_used():
         used |= {key for key in first_arguments_of_t(text) if not key.endswith(".")}
     # Keys handed to t() through a variable: what #failed says (missing()
     # returns it) and what #copy-status says.
+    # The teacher's tasks: the goals and the task readers' faults, by the
+    # names the program gives them (src/task_text.h), and the notices
+    # handed on as {key: ...}.
+    with open(os.path.join(REPO, "src", "task_text.h"), encoding="utf-8") as f:
+        task_text = f.read()
+    for table, prefix in [("GoalNames", "goal."), ("FaultNames", "taskFault.")]:
+        names = re.search(table + r"\[\w+\] = \{(.*?)\};", task_text, re.S).group(1)
+        used |= {prefix + n for n in re.findall(r'"([\w-]+)"', names) if n != "none"}
+    for part in modules():
+        used |= set(re.findall(r'\bkey: "(\w+)"', read(part)))
     answer, scene = read("answer.js"), read("scene.js")
     missing = re.search(r"function missing\(\) \{(.*?)\n\}", answer, re.S).group(1)
     used |= set(re.findall(r'return "(\w+)";', missing))

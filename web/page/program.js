@@ -222,3 +222,48 @@ export function drawAgain() {
   run._kolvanta_draw_again();
   return true;
 }
+
+// A text handed to the program, in its memory, for `call`; its result.
+function withText(text, call) {
+  var size = run.lengthBytesUTF8(text) + 1, at = run._malloc(size);
+  run.stringToUTF8(text, at, size);
+  var result = call(at);
+  run._free(at);
+  return result;
+}
+
+// Reads the link's task parts, joined by "&" (kolvanta_read_task,
+// src/task_text.h): {goal, move: the movable points' letters, say: the
+// teacher's words} when they read, else {fault: its name, part}.
+export function readTask(text) {
+  var fault = withText(text, run._kolvanta_read_task);
+  if (fault) return {fault: facts.taskFaults[fault], part: run.UTF8ToString(run._kolvanta_unread_part())};
+  return JSON.parse(run.UTF8ToString(run._kolvanta_task()));
+}
+
+// Reads a worksheet as the link's "tasks=" part carries it
+// (kolvanta_read_sheet): {checksum, tasks: [{scene, goal, move, say}],
+// task: the first task left out (1 for the first) or 0, fault: its fault's
+// name, part: its text}; or {fault: the name of the whole's fault}.
+export function readSheet(text) {
+  var fault = withText(text, run._kolvanta_read_sheet);
+  if (fault) return {fault: facts.taskFaults[fault], tasks: []};
+  var read = JSON.parse(run.UTF8ToString(run._kolvanta_task()));
+  read.fault = read.task ? facts.taskFaults[read.fault] : null;
+  return read;
+}
+
+// The checksum of a worksheet's tasks' text (kolvanta_checksum).
+export function checksum(text) {
+  return withText(text, function(at) { return run.UTF8ToString(run._kolvanta_checksum(at)); });
+}
+
+// Locks the points named by `letters` ("QR"), unlocking the others
+// (kolvanta_lock): the program neither selects nor moves them, and opens no
+// scene over them; "" unlocks them all.
+export function lockPoints(letters) {
+  if (!run || !facts) return;
+  run._kolvanta_lock(facts.points.split("").reduce(function(bits, name, i) {
+    return letters.indexOf(name) >= 0 ? bits | (1 << i) : bits;
+  }, 0));
+}

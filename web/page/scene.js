@@ -20,14 +20,23 @@ var shownScene = "";  // the scene's text that #points and #scene-link show
 var shownFrom = null; // what that text was made from, {scene, pageText}, or null
 var unread = null;    // the link's part that the program could not read: {fault, part}
 var copyState = "";   // what #copy-status says (its words' key), or ""
-var PAGE = location.href.split("#")[0];
+export var PAGE = location.href.split("#")[0];  // the page's own address, without its fragment
 // The link's scene, as its fragment says it (percent escapes undone where
 // they can be), split into its parts; none for none. Every run starts with
-// it ("Start again" too).
+// it ("Start again" too). The teacher's words ("say=", tasks.js) stay as
+// written, percent-encoded, for their reader: an "&" among them is "%26".
 var linkParts = (function() {
-  var text = location.hash.slice(1);
-  try { text = decodeURIComponent(text); } catch (e) { /* as it stands */ }
-  return text ? text.split("&") : [];
+  var parts = [];
+  location.hash.slice(1).split("&").forEach(function(raw) {
+    if (/^say=/.test(raw)) {
+      parts.push(raw);
+      return;
+    }
+    var text = raw;
+    try { text = decodeURIComponent(text); } catch (e) { /* as it stands */ }
+    parts.push.apply(parts, text.split("&"));
+  });
+  return parts.length === 1 && parts[0] === "" ? [] : parts;
 })();
 // The link's parts that are the page's own, not the program's (the meeting
 // marked, "m=1"; the open task, "task="): each part that keeps one says so
@@ -142,15 +151,10 @@ function showNotice() {
 }
 languageSet.add(showNotice);
 
-// "Copy link": the clipboard where the browser offers it, else the old
-// way through a selection; where both are refused, #copy-status says how
-// to copy the link by hand. Nothing reaches the console.
-function copyLink() {
-  var text = sceneLink.href;
-  function done(ok) {
-    copyState = ok ? "copied" : "notCopied";
-    showCopyState();
-  }
+// Copies `text`: the clipboard where the browser offers it, else the old
+// way through a selection; done(ok) says whether it was copied. Nothing
+// reaches the console.
+export function copyText(text, done) {
   function byHand() {
     var area = document.createElement("textarea");
     area.value = text;
@@ -172,6 +176,15 @@ function copyLink() {
   } else {
     byHand();
   }
+}
+
+// "Copy link"; where the copy is refused, #copy-status says how to copy the
+// link by hand.
+function copyLink() {
+  copyText(sceneLink.href, function(ok) {
+    copyState = ok ? "copied" : "notCopied";
+    showCopyState();
+  });
 }
 
 function showCopyState() {

@@ -34,7 +34,7 @@ import "./speak.js";
 import {traceNow} from "./trace.js";
 import "./sound.js";
 import "./explore.js";
-import {practiceCopy} from "./practice.js";
+import {practiceCopy, sheetCopy, taskCopy} from "./practice.js";
 import "./keep.js";
 import "./site.js";
 
@@ -144,6 +144,13 @@ Object.defineProperty(window, "Kolvanta", {
     // [{time, frequency, pan, below}], crossing: {time, place} or null,
     // piece: [start, end] or null}, or null before the first frame.
     trace: {get: traceNow, enumerable: true},
+    // The open task (tasks.js): {goal, move: the movable points' letters,
+    // in the order A B C Q R, say: the teacher's words, done: the goal is
+    // met}, or null.
+    task: {get: taskCopy, enumerable: true},
+    // The worksheet (worksheet.js): {tasks: [{goal, move, say}], done:
+    // [true or false, ...]}, or null.
+    sheet: {get: sheetCopy, enumerable: true},
   })),
   writable: false, configurable: false, enumerable: true,
 });

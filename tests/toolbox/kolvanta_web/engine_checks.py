@@ -6,6 +6,7 @@
         engine_checks.main_checks(p)
         engine_checks.meeting_checks(p)
         engine_checks.teach_checks(p)
+        engine_checks.task_checks(p)
 """
 
 import math
@@ -237,5 +238,53 @@ def sound_checks(p):
             f"the test's own {own}")
     p.js("window.ownContext.close(); return 1;")
     p.click_element("#sound")
+    lines = p.console()
+    h.check(not lines, f"{label}: the console holds {lines}")
+# A teacher's task: A moved to (0, 6, 0) and locked with B and C; done when
+# the segment passes through A, which R at x = 1 gives.
+TASK_LINK = ("A=0,6,0&Q=-1,8,2&R=1.5,4,-2&p=R&goal=vertex-A&move=QR"
+             "&say=Provuci%20du%C5%BE%20kroz%20teme%20A%20%3Cb%3E%21%3C%2Fb%3E")
+TASK_WORDS = "Provuci duž kroz teme A <b>!</b>"
+
+
+def task_checks(p):
+    """Last, a teacher's task from its link (the page reloaded in the same
+    tab): the task as Kolvanta.task gives it, her words as plain text; A
+    locked: a click on its handle and its button leave R selected, keys move
+    R alone; five presses of A move R to x = 1 exactly, through A: done, and
+    #task-said says so; nothing in the console."""
+    label = p.name
+    if p.state()["ended"]:
+        p.click_element("#again")
+        p.wait_frames(3)
+    p.js(f"location.hash = '{TASK_LINK}';")
+    deadline = time.monotonic() + 60
+    while True:
+        task = p.js("return window.Kolvanta && window.Kolvanta.frame > 3 ? "
+                    "window.Kolvanta.task : null;")
+        if task or time.monotonic() > deadline:
+            break
+        time.sleep(0.1)
+    p.reloaded()
+    h.check(task == {"goal": "vertex-A", "move": "QR", "say": TASK_WORDS, "done": False},
+            f"{label}: the task's link gives {task}")
+    said = p.js("var s = document.getElementById('task-say'); "
+                "return [s.textContent, s.children.length];")
+    h.check(said == [TASK_WORDS, 0], f"{label}: the teacher's words show as {said}")
+    p.click(*CLICKS["A"])
+    p.settle()
+    p.js("document.querySelector('#controls [data-point=A]').click();")
+    p.settle()
+    scene = p.js("return window.Kolvanta.scene;")
+    h.check(scene["selected"] == "R" and scene["A"] == [0, 6, 0],
+            f"{label}: A's handle and button select it: {scene}")
+    p.js("document.getElementById('picture').focus();")
+    p.key("a", count=5)
+    p.settle()
+    scene = p.js("return window.Kolvanta.scene;")
+    state = p.js("return [window.Kolvanta.task.done, "
+                 "document.getElementById('task-said').getAttribute('data-done')];")
+    h.check(scene["A"] == [0, 6, 0] and abs(scene["R"][0] - 1) < 1e-9 and state == [True, "true"],
+            f"{label}: R moved to x = 1 by keys: {scene}, done {state}")
     lines = p.console()
     h.check(not lines, f"{label}: the console holds {lines}")

@@ -225,3 +225,6 @@ class WebKitPage(EnginePage):
 
     def console(self):
         return self.js("return window.consoleLines || ['error the console hook is gone'];")
+
+    def reloaded(self):
+        self.js(CONSOLE_HOOK)

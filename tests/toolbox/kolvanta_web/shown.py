@@ -34,6 +34,11 @@ class Shown:
         return self.js("var k = window.Kolvanta; "
                        "return k ? {frame: k.frame, message: k.message, ended: k.ended} : null;")
 
+    def reloaded(self):
+        """The page has loaded anew in the same tab (a link followed there):
+        what the driver keeps in the page is set up again. Nothing here; an
+        engine whose console a script in the page catches puts it back."""
+
     def frame(self):
         state = self.state()
         return state["frame"] if state else 0

@@ -34,7 +34,7 @@
 import {t} from "./language.js";
 import {factsRead, frameDone, languageSet, newRun} from "./parts.js";
 import {facts, lockPoints, project, readTask, running} from "./program.js";
-import {askGuess, lastGuess} from "./guess.js";
+import {askGuess, lastGuess, onChecked} from "./guess.js";
 import {linkPart, scene, showScene} from "./scene.js";
 import {changeScene} from "./undo.js";
 import {working} from "./why.js";
@@ -201,7 +201,9 @@ newRun.add(function() {
 
 // The end of a frame: the open task asked whether it is done, from the
 // program's answer and scene as they stand; once done, done for good.
-frameDone.add(function() {
+// After a frame that changed the scene or the answer, and after a guess
+// checked (a find task's answer, which changes neither).
+function checkDone() {
   if (!open || open.done || !goalMet(open.task.goal, working, scene)) return;
   open.done = true;
   // Done for good: nothing is left to keep the points for.
@@ -209,7 +211,9 @@ frameDone.add(function() {
   showTaskWords();
   var id = open.id;
   listeners.forEach(function(f) { f(id); });
-});
+}
+frameDone.add(checkDone);
+onChecked(checkDone);
 
 // The point buttons and typed fields of the locked points.
 function showLocks() {

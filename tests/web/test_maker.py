@@ -49,6 +49,7 @@ from kolvanta_e2e import view as v
 
 from kolvanta_web import axe
 from kolvanta_web import chromium as b
+from kolvanta_web.words import read_words
 
 CLICKS = v.BUILDS["kolvanta"][2]
 SCENE = "return window.Kolvanta.scene;"
@@ -272,16 +273,24 @@ def check_locks(p):
 
 
 def check_hidden(p, label):
-    """Nothing of the answer shows while it is hidden: the layers drawn."""
-    for switch in ["#show-meeting", "#show-working"]:
+    """Nothing of the answer shows while it is hidden: the layers drawn.
+    #spoken says at most that a switch was turned on, and no answer."""
+    said = {""}
+    words = read_words()[0]["sr-Cyrl"]
+    for switch, name in [("#show-meeting", "showMeeting"), ("#show-working", "showWorking")]:
         if p.js("return document.querySelector(arguments[0]).getAttribute('aria-checked');",
                 switch) != "true":
             click(p, switch)
+            said.add(words["spokenSwitchOn"].replace("{0}", words[name]))
     p.settle()
     leaks = p.js(LEAKS)
     h.check(all(leaks["found"].values()), f"{label}: a layer not drawn to look at: {leaks}")
-    h.check(not leaks["seen"] and leaks["spoken"] == "" and "grayscale" in leaks["filter"],
+    h.check(not leaks["seen"] and leaks["spoken"] in said and "grayscale" in leaks["filter"],
             f"{label}: the hidden answer shows: {leaks}")
+    # The scene's symbol of the meeting, focused, outlines nothing.
+    outline = p.js("var m = document.querySelector('#overlay [data-thing=meeting]'); "
+                   "m.focus(); var d = m.getAttribute('d'); m.blur(); return d;")
+    h.check(outline == "", f"{label}: the meeting's symbol outlines {outline!r}")
 
 
 def check_student(p, sheet):

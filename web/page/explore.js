@@ -190,7 +190,7 @@ function through(places, closed) {
 
 function drawOutlines() {
   if (!scene || !working || !(pictureBox[2] > 0)) return;
-  var now = sceneText(scene) + "|" + pictureBox.join(",") + "|" + working.kind;
+  var now = sceneText(scene) + "|" + pictureBox.join(",") + "|" + working.kind + "|" + hidden();
   if (now === drawnFor) return;
   drawnFor = now;
   var at = {};
@@ -200,9 +200,10 @@ function drawOutlines() {
   });
   symbols.segment.setAttribute("d", through([at.Q, at.R]));
   symbols.triangle.setAttribute("d", through([at.A, at.B, at.C], true));
+  // While practice hides the answer, the meeting's outline would show it.
   var ends = working.ends.map(placeNear);
-  symbols.meeting.setAttribute("d", working.kind === 0 ? "" : working.kind === 1 ? ring(ends[0])
-                                                                               : through(ends));
+  symbols.meeting.setAttribute("d", working.kind === 0 || hidden() ? ""
+                                    : working.kind === 1 ? ring(ends[0]) : through(ends));
 }
 
 function showThings() {
@@ -211,8 +212,9 @@ function showThings() {
 }
 frameDone.add(showThings);
 languageSet.add(writeNames);
-// Practice hiding the answer, or showing it again, changes the names.
-new MutationObserver(writeNames).observe(app, {attributes: true, attributeFilter: ["class"]});
+// Practice hiding the answer, or showing it again, changes the names and
+// the meeting's outline.
+new MutationObserver(showThings).observe(app, {attributes: true, attributeFilter: ["class"]});
 
 // A new run: nothing named until its first frame.
 newRun.add(function() {

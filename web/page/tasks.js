@@ -79,8 +79,32 @@ function vertexGoal(name) {
   return function(w, s) { return metAtVertex(w, s) === name; };
 }
 
+// The segment in the plane, touching the triangle at one point that is no
+// vertex: that point lies on the triangle's boundary, on one edge alone,
+// and the others pass it at a distance, so the edge is the one whose line
+// passes nearest to it.
+function touchedEdge(w, s) {
+  var p = w.ends[0], best = "", least = Infinity;
+  EDGES.forEach(function(edge) {
+    var u = s[edge[0]], v = s[edge[1]];
+    var d = [0, 1, 2].map(function(i) { return v[i] - u[i]; });
+    var e = [0, 1, 2].map(function(i) { return p[i] - u[i]; });
+    var c = [d[1] * e[2] - d[2] * e[1], d[2] * e[0] - d[0] * e[2], d[0] * e[1] - d[1] * e[0]];
+    var apart = Math.hypot(c[0], c[1], c[2]) / Math.hypot(d[0], d[1], d[2]);
+    if (apart < least) {
+      least = apart;
+      best = edge;
+    }
+  });
+  return best;
+}
+
 function edgeGoal(name) {
-  return function(w) { return w.kind === 1 && crossingPlace(w) === "edge-" + name; };
+  return function(w, s) {
+    if (w.kind !== 1) return false;
+    if (w.edges) return crossingPlace(w) === "edge-" + name;
+    return !metAtVertex(w, s) && touchedEdge(w, s) === name;
+  };
 }
 
 // The one table of goals: done(w, s, g) from the working w, the scene s

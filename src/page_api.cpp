@@ -277,19 +277,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_checksum(const char* text) 
 }
 
 namespace {
+// The page's own worksheet: its tasks' names, in its order, the positions
+// by which the state a platform keeps names them (resume_text.h).
+constexpr const char* OwnTasks[] = {"vertex", "plane", "along", "miss", "ends"};
+
 // The state that the last kolvanta_read_resume read: tasks as bits, counts
 // of guesses, the scene in scene units.
 resumetext::State resumed;
 } // namespace
 
-// Reads `text` (UTF-8) as the state a platform kept (resume_text.h), over
+// Reads `text` (UTF-8) as the state a platform kept (resume_text.h) for
+// the worksheet open, of `count` tasks with the checksum `checksum`, over
 // the scene as it stands. When the whole text reads, its scene is the
 // program's, as kolvanta_open_scene leaves it, and kolvanta_resumed gives
-// its counts; returns 0 then. Otherwise the resumetext::Fault, and nothing
-// changes: neither the scene nor the counts.
-extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_read_resume(const char* text) {
+// its counts; returns 0 then. Otherwise the resumetext::Fault (6: another
+// worksheet's), and nothing changes: neither the scene nor the counts.
+extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_read_resume(const char* text, const char* checksum,
+                                                         int count) {
     resumetext::State state;
-    const resumetext::Fault fault = resumetext::ReadResume(text, CurrentScene(), &state);
+    resumetext::Sheet sheet;
+    sheet.checksum = checksum;
+    sheet.count = count;
+    const resumetext::Fault fault = resumetext::ReadResume(text, CurrentScene(), sheet, &state);
     if (fault != resumetext::Fault::None)
         return static_cast<int>(fault);
     resumed = state;
@@ -301,8 +310,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_read_resume(const char* text) {
     return 0;
 }
 
-// What the last state read holds: which 0, the done tasks' bits (in the
-// order of resumetext::TaskNames); 1, the guesses right; 2, those checked.
+// What the last state read holds: which 0, the done tasks' bits (by their
+// positions in the worksheet); 1, the guesses right; 2, those checked.
 extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_resumed(int which) {
     return which == 0 ? static_cast<int>(resumed.done) : which == 1 ? resumed.right : resumed.asked;
 }
@@ -345,7 +354,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_answer() { return StatusPreseka; }
 //    "findGoal": "find",               the goal answered by typing
 //    "sayLimit": 300, "sheetLimit": 10, "sheetVersion": 1,
 //    "taskFaults": ["none", ...],      the task readers' faults, by number
-//    "tasks": ["vertex", ...]}         the worksheet's tasks, in its order
+//    "tasks": ["vertex", ...]}         the page's own worksheet's tasks, in its order
 // Numbers are written with 17 significant digits, which read back the same.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_facts() {
     static std::string facts;
@@ -409,9 +418,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kolvanta_facts() {
         facts += "\"";
     }
     facts += "], \"tasks\": [";
-    for (int i = 0; i < resumetext::TaskCount; i++) {
+    for (std::size_t i = 0; i < sizeof OwnTasks / sizeof OwnTasks[0]; i++) {
         facts += i > 0 ? ", \"" : "\"";
-        facts += resumetext::TaskNames[i];
+        facts += OwnTasks[i];
         facts += "\"";
     }
     facts += "]}";

@@ -39,10 +39,21 @@ bool ReadCount(const std::string& value, int* count) {
     return n <= CountLimit;
 }
 
-// Task names joined by ",", each after the one before in TaskNames.
-bool ReadTasks(const std::string& value, unsigned* done) {
+// A checksum's form: 1 to ChecksumLimit characters of 0-9 and a-z.
+bool IsChecksum(const std::string& value) {
+    if (value.empty() || value.size() > ChecksumLimit)
+        return false;
+    for (char c : value)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
+// Positions joined by ",", each greater than the one before and less than
+// `count` (at most TaskLimit, so one digit each).
+bool ReadTasks(const std::string& value, int count, unsigned* done) {
     unsigned bits = 0;
-    int next = 0; // the first task that may still come
+    int next = 0; // the first position that may still come
     std::size_t start = 0;
     while (start < value.size()) {
         std::size_t end = value.find(',', start);
@@ -50,15 +61,13 @@ bool ReadTasks(const std::string& value, unsigned* done) {
             end = value.size();
         else if (end + 1 == value.size())
             return false; // a trailing comma
-        const std::string name = value.substr(start, end - start);
-        int found = -1;
-        for (int i = next; i < TaskCount; i++)
-            if (name == TaskNames[i])
-                found = i;
-        if (found < 0)
+        if (end - start != 1 || value[start] < '0' || value[start] > '9')
             return false;
-        bits |= 1u << found;
-        next = found + 1;
+        const int position = value[start] - '0';
+        if (position < next || position >= count)
+            return false;
+        bits |= 1u << position;
+        next = position + 1;
         start = end + 1;
     }
     *done = bits;
@@ -67,17 +76,21 @@ bool ReadTasks(const std::string& value, unsigned* done) {
 
 } // namespace
 
-Fault ReadResume(const std::string& text, const scenetext::Scene& defaults, State* state) {
+Fault ReadResume(const std::string& text, const scenetext::Scene& defaults, const Sheet& sheet,
+                 State* state) {
     if (text.size() > Limit)
         return Fault::TooLong;
     std::size_t at = 0;
-    std::string version, tasks, right, asked, scene;
-    if (!Part(text, "v=", false, &at, &version) || version != "1" ||
+    std::string version, checksum, tasks, right, asked, scene;
+    if (!Part(text, "v=", false, &at, &version) || version != "2" ||
+        !Part(text, "sheet=", false, &at, &checksum) || !IsChecksum(checksum) ||
         !Part(text, "done=", false, &at, &tasks) || !Part(text, "right=", false, &at, &right) ||
         !Part(text, "asked=", false, &at, &asked) || !Part(text, "scene=", true, &at, &scene))
         return Fault::NotAState;
+    if (checksum != sheet.checksum)
+        return Fault::OtherSheet;
     State read;
-    if (!ReadTasks(tasks, &read.done))
+    if (sheet.count < 1 || sheet.count > TaskLimit || !ReadTasks(tasks, sheet.count, &read.done))
         return Fault::BadTasks;
     if (!ReadCount(right, &read.right) || !ReadCount(asked, &read.asked) || read.right > read.asked)
         return Fault::BadCount;

@@ -15,8 +15,7 @@ export var frame = 0;     // frames drawn by the current run
 export var ended = false; // the current run has ended
 // What the program says of itself (kolvanta_facts, read once it runs): the
 // points' order, the default scene, the triangle's colours, the
-// coordinates' limit, the keys' step and turn, the scene reader's faults,
-// the worksheet's tasks in order.
+// coordinates' limit, the keys' step and turn, the scene reader's faults.
 // (The picture's size comes as the program opens its window.) The page
 // keeps no copy of them. null until the first run has started.
 export var facts = null;
@@ -141,20 +140,26 @@ export function openText(text) {
 }
 
 // Hands the program the state a learning platform kept
-// (kolvanta_read_resume, src/resume_text.h), before its main runs: when
+// (kolvanta_read_resume, src/resume_text.h) for the worksheet open, of
+// `count` tasks with the checksum `checksum`, before its main runs: when
 // the whole text reads, its scene is the program's and the result is
-// {done: [task names, in the worksheet's order], right, asked}; otherwise
-// {fault}, and nothing has changed.
-export function readResume(text) {
+// {done: [positions of the tasks done, in increasing order], right,
+// asked}; otherwise {fault, otherSheet: it was another worksheet's}, and
+// nothing has changed.
+export function readResume(text, checksum, count) {
   var size = run.lengthBytesUTF8(text) + 1, at = run._malloc(size);
   run.stringToUTF8(text, at, size);
-  var fault = run._kolvanta_read_resume(at);
+  var sumSize = run.lengthBytesUTF8(checksum) + 1, sumAt = run._malloc(sumSize);
+  run.stringToUTF8(checksum, sumAt, sumSize);
+  var fault = run._kolvanta_read_resume(at, sumAt, count);
   run._free(at);
-  if (fault) return {fault: fault};
-  var bits = run._kolvanta_resumed(0);
-  return {done: facts.tasks.filter(function(name, i) { return (bits >> i) & 1; }),
-          right: run._kolvanta_resumed(1), asked: run._kolvanta_resumed(2)};
+  run._free(sumAt);
+  if (fault) return {fault: fault, otherSheet: fault === RESUME_OTHER_SHEET};
+  var bits = run._kolvanta_resumed(0), done = [];
+  for (var i = 0; i < count; i++) if ((bits >> i) & 1) done.push(i);
+  return {done: done, right: run._kolvanta_resumed(1), asked: run._kolvanta_resumed(2)};
 }
+var RESUME_OTHER_SHEET = 6;  // resumetext::Fault::OtherSheet
 
 // A count that goes up whenever the program's scene, turn, selected point
 // or answer has changed since it was last asked (kolvanta_changes), or 0

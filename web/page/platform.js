@@ -1,8 +1,15 @@
 // platform.js: the school's learning platform, where the page runs as a
-// SCORM package (build-web/kolvanta-scorm12.zip, kolvanta-scorm2004.zip).
-// This is the one module that talks to it; practice.js tells it what the
+// SCORM package (build-web/kolvanta-scorm12.zip, kolvanta-scorm2004.zip,
+// or one that the page made of a teacher's worksheet, package.js). This
+// is the one module that talks to it; practice.js tells it what the
 // student did through the functions exported below, and nothing else
 // reaches the platform.
+//
+// Each package names its version at launch, in the query of its SCO's
+// address (?scorm=1.2 or ?scorm=2004), and the page then speaks that
+// version only: a platform that offers both API objects gets the calls of
+// the version its package declares. Launched without it (an older
+// package), the page speaks whichever it finds, 2004 before 1.2.
 //
 // The platform is found as SCORM says: its API object, window.API (SCORM
 // 1.2) or window.API_1484_11 (SCORM 2004), on this window or one of its
@@ -12,15 +19,17 @@
 // here does anything, and the page is as it always was.
 //
 // Where one is found: Initialize(""), and the attempt marked incomplete;
-// each task done and each guess checked an interaction, the score after
-// each (0 to 100: SCORE_PER_TASK for each task done, SCORE_PER_GUESS for
-// each guess right, up to GUESSES_SCORED of them), and a Commit after each
-// change. Once every task is done, passed where the score meets the
-// mastery score that the platform says (from the package's manifest), or
-// completed. At the end (pagehide) the state to resume from goes to
-// cmi.suspend_data (with exit "suspend" while the worksheet is not done),
-// then Finish / Terminate. The next launch with entry "resume" reads that
-// state back (practice.js, through program.js's readResume).
+// each task done and each guess checked an interaction, numbered after
+// those the platform holds already (a resumed attempt keeps its earlier
+// ones), the score after each (score.js), and a Commit after each change.
+// Once every task is done, passed where the score meets the mastery score
+// that the platform says (from the package's manifest), or completed. At
+// the end (pagehide) the state to resume from goes to cmi.suspend_data
+// (with exit "suspend" while the worksheet is not done), the session's
+// time, a Commit, then Finish / Terminate. The next launch with entry
+// "resume" reads that state back (practice.js, through program.js's
+// readResume). The learner's name is read for the greeting only: nothing
+// of it is ever set.
 //
 // The platform is outside text too: a call that throws or answers "false"
 // is caught, #platform-notice says so once, and nothing else changes; so
@@ -29,14 +38,23 @@
 
 import {t} from "./language.js";
 import {languageSet} from "./parts.js";
+import {MAX, scoreOf} from "./score.js";
 
 var SEARCH_DEPTH = 7;    // frames: how many parents up the platform's API is looked for
-export var SCORE_PER_TASK = 16;  // score points for each task done (five make 80)
-export var SCORE_PER_GUESS = 4;  // score points for each guess right, up to GUESSES_SCORED
-export var GUESSES_SCORED = 5;   // guesses: how many right ones count towards the score
 
-// Each version's calls and data model names, side by side: what the page
-// calls it, SCORM 1.2's, SCORM 2004's.
+// This launch's time span, `seconds` long, as each version writes one.
+function hoursMinutesSeconds(seconds) {
+  function two(n) { return (n < 10 ? "0" : "") + n; }
+  return two(Math.min(9999, Math.floor(seconds / 3600))) + ":" +
+         two(Math.floor(seconds / 60) % 60) + ":" + two(seconds % 60);
+}
+function duration(seconds) {
+  return "PT" + seconds + "S";
+}
+
+// Each version's calls, data model names and values, side by side: what
+// the page calls it, SCORM 1.2's, SCORM 2004's. null: the version has no
+// such element, and the page sets nothing there.
 var NAMES = [
   ["object", "API", "API_1484_11"],
   ["initialize", "LMSInitialize", "Initialize"],
@@ -47,11 +65,26 @@ var NAMES = [
   ["status", "cmi.core.lesson_status", "cmi.completion_status"],
   ["entry", "cmi.core.entry", "cmi.entry"],
   ["exit", "cmi.core.exit", "cmi.exit"],
+  // The exit of an attempt whose worksheet is done (1.2 has none but "").
+  ["exitDone", null, "normal"],
   ["score", "cmi.core.score", "cmi.score"],
+  ["scaled", null, "cmi.score.scaled"],
   ["mastery", "cmi.student_data.mastery_score", "cmi.scaled_passing_score"],
+  // What the mastery score is counted in: points of 100, or a fraction.
+  ["masteryUnit", 1, 100],
   ["name", "cmi.core.student_name", "cmi.learner_name"],
   ["response", "student_response", "learner_response"],
   ["wrong", "wrong", "incorrect"],
+  ["sessionTime", "cmi.core.session_time", "cmi.session_time"],
+  ["timeSpan", hoursMinutesSeconds, duration],
+  // The status once every task is done: the mastery score met, not met,
+  // or none given.
+  ["statusMet", "passed", "completed"],
+  ["statusNotMet", "completed", "completed"],
+  ["success", null, "cmi.success_status"],
+  ["successMet", null, "passed"],
+  ["successNotMet", null, "failed"],
+  ["successUnknown", null, "unknown"],
 ];
 var VERSIONS = {"1.2": {}, "2004": {}};  // NAMES by version: {object: "API", ...}
 NAMES.forEach(function(row) {
@@ -59,27 +92,38 @@ NAMES.forEach(function(row) {
   VERSIONS["2004"][row[0]] = row[2];
 });
 
+// The version that this launch's package declares (?scorm=), or null.
+export function launchVersion() {
+  var named = new URLSearchParams(location.search).get("scorm");
+  return VERSIONS.hasOwnProperty(named) ? named : null;
+}
+
 var api = null;        // the platform's API object while the page talks to it, or null
 var names = null;      // VERSIONS' entry for its version, or null
+var version = null;    // that version, "1.2" or "2004", or null
 // What #platform-notice says, its words' keys: "platformRefused" (a call
-// threw or answered "false"), "resumeDamaged" (the kept state did not read).
+// threw or answered "false"), "resumeDamaged" (the kept state did not read),
+// "resumeOtherSheet" (the kept state was another worksheet's).
 var faults = [];
 var resumed = "";      // the suspend data handed back at a resumed launch, or ""
 var learner = "";      // the learner's name as the platform gives it (shown, never kept), or ""
-var interactions = 0;  // interactions recorded so far, the next one's index
+var interactions = 0;  // interactions the platform holds, the next one's index
 var finished = false;  // Finish / Terminate has been called
 var leaving = null;    // practice.js's function giving the state to keep: {state, done}
 var startedAt = performance.now();  // milliseconds of the page's clock: when this launch began
 
 // The platform's API on `start` or one of its parents, at most SEARCH_DEPTH
-// up: {api, version}, or null.
-function searchFrom(start) {
+// up, of one of `versions` (in that order at each level): {api, version},
+// or null.
+function searchFrom(start, versions) {
   var at = start;
   for (var level = 0; at && level <= SEARCH_DEPTH; level++) {
-    try {
-      if (at.API_1484_11) return {api: at.API_1484_11, version: "2004"};
-      if (at.API) return {api: at.API, version: "1.2"};
-    } catch (e) { /* another origin's frame: none here */ }
+    for (var i = 0; i < versions.length; i++) {
+      try {
+        var found = at[VERSIONS[versions[i]].object];
+        if (found) return {api: found, version: versions[i]};
+      } catch (e) { /* another origin's frame: none here */ }
+    }
     var parent = null;
     try { parent = at.parent; } catch (e) { parent = null; }
     if (!parent || parent === at) break;
@@ -89,11 +133,13 @@ function searchFrom(start) {
 }
 
 function findPlatform() {
-  var found = searchFrom(window);
+  var named = launchVersion();
+  var versions = named ? [named] : ["2004", "1.2"];
+  var found = searchFrom(window, versions);
   if (!found) {
     var opener = null;
     try { opener = window.opener; } catch (e) { opener = null; }
-    if (opener) found = searchFrom(opener);
+    if (opener) found = searchFrom(opener, versions);
   }
   return found;
 }
@@ -131,21 +177,24 @@ function set(element, value) {
   return must(names.set, element, String(value));
 }
 
-// Sets each [element, value] in turn, then commits them: one change.
+// Sets each [element, value] in turn, but those the version has no
+// element for, then commits them: one change.
 function change(pairs) {
   if (!api || finished) return;
-  pairs.forEach(function(pair) { set(pair[0], pair[1]); });
+  pairs.forEach(function(pair) {
+    if (pair[0] !== null && pair[1] !== null) set(pair[0], pair[1]);
+  });
   must(names.commit, "");
-}
-
-// The score for `tasks` done and `right` guesses right: 0 to 100.
-export function scoreOf(tasks, right) {
-  return SCORE_PER_TASK * tasks + SCORE_PER_GUESS * Math.min(right, GUESSES_SCORED);
 }
 
 // Whether the page is talking to a platform.
 export function onPlatform() {
   return !!api;
+}
+
+// The version the page speaks with the platform, "1.2" or "2004", or null.
+export function platformVersion() {
+  return api ? version : null;
 }
 
 // The state kept at the last visit, where this launch resumes it; "".
@@ -158,10 +207,11 @@ export function learnerName() {
   return learner;
 }
 
-// The kept state could not be read: a fresh start, and the notice says so.
-export function resumeRefused() {
+// The kept state could not be read (`otherSheet`: it was another
+// worksheet's): a fresh start, and the notice says so.
+export function resumeRefused(otherSheet) {
   resumed = "";
-  fault("resumeDamaged");
+  fault(otherSheet ? "resumeOtherSheet" : "resumeDamaged");
 }
 
 // `leave` gives, at the end, {state: the text to resume from, done: every
@@ -170,62 +220,54 @@ export function keepOnLeaving(leave) {
   leaving = leave;
 }
 
-// A task done: an interaction, with the score; `all`, every task is done.
-export function taskDone(name, score, all) {
+// A task done: an interaction named "task-" + `name`, with the score.
+// `progress`: {done: tasks done, count: the worksheet's tasks, right:
+// guesses right, own: the worksheet is the page's own}.
+export function taskDone(name, progress) {
   if (!api) return;
   var at = "cmi.interactions." + interactions++ + ".";
   change([[at + "id", "task-" + name], [at + "type", "performance"],
-          [at + "result", "correct"]].concat(scorePairs(score, all)));
+          [at + "result", "correct"]].concat(scorePairs(progress)));
 }
 
 // A guess checked: `response` the student's answer ("none", "piece",
-// "point(x,y,z)"), `good` whether it was right.
-export function guessChecked(response, good, score, all) {
+// "point(x,y,z)"), `good` whether it was right; `progress` as taskDone's.
+export function guessChecked(response, good, progress) {
   if (!api) return;
   var n = interactions++, at = "cmi.interactions." + n + ".";
   change([[at + "id", "guess-" + n], [at + "type", "fill-in"],
           [at + names.response, response], [at + "result", good ? "correct" : names.wrong]]
-         .concat(scorePairs(score, all)));
+         .concat(scorePairs(progress)));
 }
 
 // The score's elements, and the status once every task is done.
-function scorePairs(score, all) {
+function scorePairs(progress) {
+  var score = scoreOf(progress.done, progress.right, progress.count, progress.own);
   var pairs = [[names.score + ".raw", score], [names.score + ".min", 0],
-               [names.score + ".max", 100]];
-  if (names === VERSIONS["2004"]) pairs.push(["cmi.score.scaled", score / 100]);
-  if (!all) return pairs;
+               [names.score + ".max", MAX], [names.scaled, score / MAX]];
+  if (!(progress.count > 0 && progress.done >= progress.count)) return pairs;
   var given = get(names.mastery).trim();
   var mastery = given === "" ? NaN : Number(given);
-  var met = isFinite(mastery) &&
-            (names === VERSIONS["2004"] ? score / 100 >= mastery : score >= mastery);
-  if (names === VERSIONS["1.2"]) {
-    pairs.push([names.status, met ? "passed" : "completed"]);
-  } else {
-    pairs.push([names.status, "completed"]);
-    pairs.push(["cmi.success_status", met ? "passed" : isFinite(mastery) ? "failed" : "unknown"]);
-  }
+  var known = isFinite(mastery);
+  var met = known && score / names.masteryUnit >= mastery;
+  pairs.push([names.status, met ? names.statusMet : names.statusNotMet]);
+  pairs.push([names.success, met ? names.successMet :
+                             known ? names.successNotMet : names.successUnknown]);
   return pairs;
 }
 
-// This launch's time, as each version writes a time span.
-function sessionTime() {
-  var seconds = Math.max(0, Math.round((performance.now() - startedAt) / 1000));
-  if (names === VERSIONS["2004"]) return "PT" + seconds + "S";
-  function two(n) { return (n < 10 ? "0" : "") + n; }
-  return two(Math.min(9999, Math.floor(seconds / 3600))) + ":" +
-         two(Math.floor(seconds / 60) % 60) + ":" + two(seconds % 60);
-}
-
-// The end: the state to resume from, then Finish / Terminate, once.
+// The end: the state to resume from, the session's time, a Commit, then
+// Finish / Terminate, once.
 function leave() {
   if (!api || finished) return;
   var kept = leaving ? leaving() : null;
   if (kept) {
     set("cmi.suspend_data", kept.state);
-    if (!kept.done) set(names.exit, "suspend");
-    else if (names === VERSIONS["2004"]) set(names.exit, "normal");
+    var exit = kept.done ? names.exitDone : "suspend";
+    if (exit !== null) set(names.exit, exit);
   }
-  set(names === VERSIONS["2004"] ? "cmi.session_time" : "cmi.core.session_time", sessionTime());
+  var seconds = Math.max(0, Math.round((performance.now() - startedAt) / 1000));
+  set(names.sessionTime, names.timeSpan(seconds));
   must(names.commit, "");
   finished = true;
   must(names.finish, "");
@@ -237,7 +279,8 @@ function connect() {
   var found = findPlatform();
   if (!found) return;
   api = found.api;
-  names = VERSIONS[found.version];
+  version = found.version;
+  names = VERSIONS[version];
   if (typeof api[names.initialize] !== "function" || !must(names.initialize, "")) {
     api = null;
     return;
@@ -248,8 +291,8 @@ function connect() {
   var status = get(names.status);
   var changes = [];
   if (status !== "passed" && status !== "completed") changes.push([names.status, "incomplete"]);
-  if (names === VERSIONS["2004"] && get("cmi.success_status") !== "passed")
-    changes.push(["cmi.success_status", "unknown"]);
+  if (names.success !== null && get(names.success) !== names.successMet)
+    changes.push([names.success, names.successUnknown]);
   change(changes);
 }
 

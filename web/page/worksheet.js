@@ -19,8 +19,11 @@
 // #sheet-said tells which are done and what is left; the own tasks' buttons
 // are marked (data-done), the teacher's are listed in #sheet-tasks. Each
 // task done and each guess checked is told to platform.js, with the score
-// (scoreOf); at the end it keeps the state to resume from (resume_text.h's
-// form), and a resumed launch reads it back through program.js.
+// (score.js's scoreOf: on the teacher's, her tasks share it equally, and
+// guesses do not count); at the end it keeps the state to resume from
+// (resume_text.h's form: the worksheet's checksum, the positions of its
+// tasks done), and a resumed launch of the same worksheet reads it back
+// through program.js; another worksheet's state starts it afresh.
 //
 // The maker's worksheet (made, maker.js) is kept here too: sheetTasks.
 
@@ -29,9 +32,10 @@ import {cut} from "./format.js";
 import {asked, onChecked, right, setCounts} from "./guess.js";
 import {t} from "./language.js";
 import {factsRead, frameDone, languageSet} from "./parts.js";
-import {guessChecked, keepOnLeaving, onPlatform, resumeRefused, resumeText, scoreOf,
+import {guessChecked, keepOnLeaving, onPlatform, resumeRefused, resumeText,
         taskDone as platformTaskDone} from "./platform.js";
 import {checksum, facts, readResume, readSheet, running} from "./program.js";
+import {scoreOf} from "./score.js";
 import {linkPart, scene, sceneText, showScene} from "./scene.js";
 import {endTask, onTaskDone, openTask, openTaskNow, sayNotice, taskName} from "./tasks.js";
 
@@ -141,9 +145,17 @@ linkPart(/^sheet=/, function() {
   doneRead = part.slice(6);
 });
 
+// How far the worksheet has come, as platform.js counts the score:
+// {done, count, right, own}. With none open, the own worksheet's.
+function progress() {
+  return {done: doneTasks.length, count: open ? open.ids.length : facts.tasks.length,
+          right: right, own: !open || open.own};
+}
+
 // The score as it stands: 0 to 100.
 function score() {
-  return scoreOf(doneTasks.length, right);
+  var now = progress();
+  return scoreOf(now.done, now.right, now.count, now.own);
 }
 
 function allDone() {
@@ -173,21 +185,24 @@ onTaskDone(function(id) {
     return;
   }
   doneTasks = ids.filter(function(n) { return n === id || doneTasks.indexOf(n) >= 0; });
-  platformTaskDone(id, score(), allDone());
+  // The teacher's tasks are named on the platform by their place and goal.
+  var task = open && !open.own ? open.tasks[open.ids.indexOf(id)] : null;
+  platformTaskDone(task ? id + "-" + task.goal : id, progress());
   if (open && nextTask() >= 0) openSheetTask(nextTask());
   showScene();
   showSheet();
 });
 
 onChecked(function(response, good) {
-  guessChecked(response, good, score(), allDone());
+  guessChecked(response, good, progress());
 });
 
 // The state to resume from, as resume_text.h reads it.
 keepOnLeaving(function() {
-  if (!scene) return null;
-  return {state: "v=1;done=" + doneTasks.join(",") + ";right=" + right + ";asked=" + asked +
-                 ";scene=" + sceneText(scene),
+  if (!scene || !open) return null;
+  var positions = doneTasks.map(function(id) { return open.ids.indexOf(id); });
+  return {state: "v=2;sheet=" + open.checksum + ";done=" + positions.join(",") +
+                 ";right=" + right + ";asked=" + asked + ";scene=" + sceneText(scene),
           done: allDone()};
 });
 
@@ -222,16 +237,16 @@ factsRead.add(function() {
   }
   if (!open && wantSheet) open = ownSheet();
   if (open && doneRead !== null) readDone(doneRead);
-  var text = open && open.own ? resumeText() : "";
+  var text = open ? resumeText() : "";
   if (text) {
-    var kept = readResume(text);
+    var kept = readResume(text, open.checksum, open.ids.length);
     if (kept.fault) {
-      resumeRefused();
+      resumeRefused(kept.otherSheet);
     } else {
-      doneTasks = kept.done;
+      doneTasks = kept.done.map(function(position) { return open.ids[position]; });
       setCounts(kept.right, kept.asked);
       var next = nextTask();
-      if (next >= 0) openTask(open.tasks[next], open.ids[next], true, true);
+      if (next >= 0) openTask(open.tasks[next], open.ids[next], open.own, true);
       sheetStarted = true;
     }
   }

@@ -49,10 +49,12 @@ if [ "$tests" = ON ]; then
 fi
 
 # The page's own npm packages (web/page/package-lock.json: qrcode, which
-# draws the QR code of a task's link), bundled into it by esbuild.
+# draws the QR code of a task's link; fflate, which zips the SCORM packages
+# the page makes), bundled into it by esbuild.
 mkdir -p "$out/page-node"
 if ! cmp -s web/page/package-lock.json "$out/page-node/package-lock.json" \
-        || [ ! -d "$out/page-node/node_modules/qrcode" ]; then
+        || [ ! -d "$out/page-node/node_modules/qrcode" ] \
+        || [ ! -d "$out/page-node/node_modules/fflate" ]; then
     cp web/page/package.json web/page/package-lock.json "$out/page-node/"
     (cd "$out/page-node" && npm ci --omit=dev --no-audit --no-fund --loglevel=error)
 fi

@@ -1,7 +1,9 @@
 """The page's seams: its parts meet only where their modules say so.
 
 - the bundle that the build made from start.js (its esbuild metafile,
-  build-web/page-modules.json) holds every module of web/page, and no
+  build-web/page-modules.json) holds every module of web/page (and its
+  tables, *.json), and besides them only the manifests' templates of
+  web/scorm and what npm's packages (web/page/package-lock.json) bring; no
   module imports, through any chain, one that imports it back;
 - no module names anything that it neither declares nor imports, but the
   browser's own objects and the program's factory (KolvantaProgram): the
@@ -29,7 +31,7 @@ BROWSER = {
     "HTMLInputElement", "HTMLSelectElement", "HTMLTextAreaElement", "HTMLButtonElement",
     "WebAssembly", "Object", "Array", "Promise", "Number", "String", "Math", "JSON", "NaN", "isFinite",
     "isNaN", "decodeURIComponent", "encodeURIComponent", "Error", "undefined",
-    "DOMParser", "TextEncoder", "btoa", "KolvantaProgram",
+    "DOMParser", "TextEncoder", "btoa", "Blob", "URL", "URLSearchParams", "KolvantaProgram",
 }
 
 # Prints {file: [free names]} for the modules named in argv[1:].
@@ -66,11 +68,13 @@ def cycles(imports):
 
 def main(args):
     modules = sorted(glob.glob(os.path.join(PAGE, "*.js")))
+    tables = sorted(glob.glob(os.path.join(PAGE, "*.json")))
     with open(os.path.join(args.build_dir, "page-modules.json"), encoding="utf-8") as f:
         meta = json.load(f)
     # The npm packages that the page bundles (web/page/package.json and
     # what its lock pins) are not the page's modules: only their names are
-    # checked, against the lock.
+    # checked, against the lock. Nor are the manifests' templates of
+    # web/scorm, which package.js takes in as text.
     with open(os.path.join(PAGE, "package-lock.json"), encoding="utf-8") as f:
         packages = {name.split("node_modules/")[-1] for name in json.load(f)["packages"] if name}
     bundled_packages = {re.match(r".*node_modules/([^/]+)/", path).group(1)
@@ -79,14 +83,23 @@ def main(args):
     h.check(bundled_packages <= packages,
             f"the bundle holds npm packages {sorted(bundled_packages - packages)} that "
             "web/page/package-lock.json does not pin")
-    imports = {os.path.basename(path): [os.path.basename(i["path"]) for i in entry["imports"]
-                                        if "node_modules/" not in i["path"]]
-               for path, entry in meta["inputs"].items() if "node_modules/" not in path}
+
+    def own(path):  # a module of the page's own, or None
+        return os.path.basename(path) if "node_modules/" not in path and \
+            not path.endswith(".xml") else None
+    for path in meta["inputs"]:
+        h.check(own(path) or "node_modules/" in path or
+                os.path.dirname(os.path.normpath(path)).endswith(os.path.join("web", "scorm")),
+                f"the bundle holds {path}, neither the page's, npm's nor a manifest's template")
+    imports = {own(path): [os.path.basename(i["path"]) for i in entry["imports"]
+                           if own(i["path"])]
+               for path, entry in meta["inputs"].items() if own(path)}
     bundled = set(imports)
     print(f"{len(bundled)} modules bundled: {', '.join(sorted(bundled))}")
-    h.check(bundled == {os.path.basename(m) for m in modules},
+    h.check(bundled == {os.path.basename(m) for m in modules + tables if
+                        os.path.basename(m) not in ("package.json", "package-lock.json")},
             f"the bundle holds {sorted(bundled)}, web/page has "
-            f"{sorted(os.path.basename(m) for m in modules)}")
+            f"{sorted(os.path.basename(m) for m in modules + tables)}")
     found = cycles(imports)
     h.check(not found, "modules that import themselves back: " +
             "; ".join(" -> ".join(c) for c in found))

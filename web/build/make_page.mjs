@@ -12,6 +12,15 @@
 // places in the text say where each change goes, so that the rest stays as
 // written.
 //
+// After </body> the page gets one more element, <script id="page-self">,
+// by which it writes its own text again, byte for byte, into the packages
+// that it makes (package.js): the one file's text as pieces, as JSON
+// {pieces, holes}, each piece the text as written, or a number, the place
+// in `holes` of the element (by its id) whose text stands there:
+// page-style, page-parts, page-program, and page-self itself. The site's
+// page carries the one file's pieces too, so a package made on the site
+// holds the one file, not the site's page.
+//
 // With --site, the page is the index.html of the site that installs
 // (build-web/site): its Content-Security-Policy lets it also load the site's
 // own manifest, worker and icons, and its head links the manifest and the
@@ -79,86 +88,154 @@ function script(path) {
 }
 
 const page = readFileSync(files.page, "utf8");
-const tree = parse(page, {sourceCodeLocationInfo: true});
-const edits = [];  // {from, to, text}: page.slice(from, to) becomes text
+const style = readFileSync(files.style, "utf8");
+const parts = script(files.script);
+const program = script(files.program);
 
-// An attribute `name` of the element set to `value`: in place of the one
-// there, or added at the end of its start tag.
-function setAttribute(element, name, value) {
-  const place = element.sourceCodeLocation.attrs && element.sourceCodeLocation.attrs[name];
-  const text = `${name}="${escapeAttribute(value)}"`;
-  if (place) {
-    edits.push({from: place.startOffset, to: place.endOffset, text: text});
-  } else {
-    const end = element.sourceCodeLocation.startTag.endOffset;
-    const at = page[end - 2] === "/" ? end - 2 : end - 1;
-    edits.push({from: at, to: at, text: " " + text});
-  }
-}
-function setContent(element, html) {
-  const where = element.sourceCodeLocation;
-  edits.push({from: where.startTag.endOffset, to: where.endTag.startOffset, text: html});
-}
+// The page made from page.html: the one file's, or with `forSite` the site's.
+function makePage(forSite) {
+  const tree = parse(page, {sourceCodeLocationInfo: true});
+  const edits = [];  // {from, to, text}: page.slice(from, to) becomes text
 
-function visit(node) {
-  if (node.nodeName === "#comment") {
-    edits.push({from: node.sourceCodeLocation.startOffset, to: node.sourceCodeLocation.endOffset,
-                text: ""});
-    return;
-  }
-  if (node.attrs) {
-    const attribute = Object.fromEntries(node.attrs.map((a) => [a.name, a.value]));
-    if (site && node.nodeName === "meta" && attribute["http-equiv"] === "Content-Security-Policy")
-      setAttribute(node, "content", SITE_POLICY);
-    if (site && node.nodeName === "meta" && attribute.name === "viewport") {
-      const end = node.sourceCodeLocation.endOffset;
-      edits.push({from: end, to: end, text: "\n" + SITE_HEAD.join("\n")});
-    }
-    if ("data-text" in attribute) setContent(node, escapeText(word(attribute["data-text"])));
-    if ("data-html" in attribute) setContent(node, word(attribute["data-html"]));
-    if ("data-title" in attribute) setAttribute(node, "title", word(attribute["data-title"]));
-    if ("data-label" in attribute) setAttribute(node, "aria-label", word(attribute["data-label"]));
-    if ("data-content" in attribute) setAttribute(node, "content", word(attribute["data-content"]));
-    if (node.nodeName === "option" && node.parentNode.attrs.some((a) => a.name === "id" &&
-                                                                  a.value === "language")) {
-      const table = WORDS[attribute.value];
-      if (!table) throw new Error(`#language offers "${attribute.value}", which words.js lacks`);
-      setContent(node, escapeText(table.languageName));
-      setAttribute(node, "lang", table.lang);
+  // An attribute `name` of the element set to `value`: in place of the one
+  // there, or added at the end of its start tag.
+  function setAttribute(element, name, value) {
+    const place = element.sourceCodeLocation.attrs && element.sourceCodeLocation.attrs[name];
+    const text = `${name}="${escapeAttribute(value)}"`;
+    if (place) {
+      edits.push({from: place.startOffset, to: place.endOffset, text: text});
+    } else {
+      const end = element.sourceCodeLocation.startTag.endOffset;
+      const at = page[end - 2] === "/" ? end - 2 : end - 1;
+      edits.push({from: at, to: at, text: " " + text});
     }
   }
-  for (const child of node.childNodes || []) visit(child);
-  if (node.content) visit(node.content);  // a <template>'s
-}
-visit(tree);
+  function setContent(element, html) {
+    const where = element.sourceCodeLocation;
+    edits.push({from: where.startTag.endOffset, to: where.endTag.startOffset, text: html});
+  }
 
-// The changes from the last to the first, so that each place still holds.
-edits.sort((a, b) => b.from - a.from);
-let made = page;
-let last = Infinity;
-for (const edit of edits) {
-  if (edit.to > last) throw new Error("make_page.mjs: two changes of page.html overlap");
-  made = made.slice(0, edit.from) + edit.text + made.slice(edit.to);
-  last = edit.from;
-}
-// Blank lines that the comments left.
-made = made.replace(/\n[ \t]*(?=\n)/g, "");
+  function visit(node) {
+    if (node.nodeName === "#comment") {
+      edits.push({from: node.sourceCodeLocation.startOffset, to: node.sourceCodeLocation.endOffset,
+                  text: ""});
+      return;
+    }
+    if (node.attrs) {
+      const attribute = Object.fromEntries(node.attrs.map((a) => [a.name, a.value]));
+      if (forSite && node.nodeName === "meta" && attribute["http-equiv"] === "Content-Security-Policy")
+        setAttribute(node, "content", SITE_POLICY);
+      if (forSite && node.nodeName === "meta" && attribute.name === "viewport") {
+        const end = node.sourceCodeLocation.endOffset;
+        edits.push({from: end, to: end, text: "\n" + SITE_HEAD.join("\n")});
+      }
+      if ("data-text" in attribute) setContent(node, escapeText(word(attribute["data-text"])));
+      if ("data-html" in attribute) setContent(node, word(attribute["data-html"]));
+      if ("data-title" in attribute) setAttribute(node, "title", word(attribute["data-title"]));
+      if ("data-label" in attribute) setAttribute(node, "aria-label", word(attribute["data-label"]));
+      if ("data-content" in attribute) setAttribute(node, "content", word(attribute["data-content"]));
+      if (node.nodeName === "option" && node.parentNode.attrs.some((a) => a.name === "id" &&
+                                                                    a.value === "language")) {
+        const table = WORDS[attribute.value];
+        if (!table) throw new Error(`#language offers "${attribute.value}", which words.js lacks`);
+        setContent(node, escapeText(table.languageName));
+        setAttribute(node, "lang", table.lang);
+      }
+    }
+    for (const child of node.childNodes || []) visit(child);
+    if (node.content) visit(node.content);  // a <template>'s
+  }
+  visit(tree);
 
-const noscript = Object.values(WORDS).map((table) => {
-  if (/[<&]/.test(table.noScript)) throw new Error(`noScript with markup: ${table.noScript}`);
-  return `<span lang="${table.lang}">${table.noScript}</span>`;
-}).join(" · ");
+  // The changes from the last to the first, so that each place still holds.
+  edits.sort((a, b) => b.from - a.from);
+  let made = page;
+  let last = Infinity;
+  for (const edit of edits) {
+    if (edit.to > last) throw new Error("make_page.mjs: two changes of page.html overlap");
+    made = made.slice(0, edit.from) + edit.text + made.slice(edit.to);
+    last = edit.from;
+  }
+  // Blank lines that the comments left.
+  made = made.replace(/\n[ \t]*(?=\n)/g, "");
 
-// Puts `text` in place of `marker`, which must stand in the page once.
-function fill(marker, text) {
-  const place = made.indexOf(marker);
-  if (place < 0) throw new Error(`${files.page} has no ${marker}`);
-  if (made.indexOf(marker, place + 1) >= 0) throw new Error(`${files.page} names ${marker} more than once`);
-  made = made.slice(0, place) + text + made.slice(place + marker.length);
+  const noscript = Object.values(WORDS).map((table) => {
+    if (/[<&]/.test(table.noScript)) throw new Error(`noScript with markup: ${table.noScript}`);
+    return `<span lang="${table.lang}">${table.noScript}</span>`;
+  }).join(" · ");
+
+  // Puts `text` in place of `marker`, which must stand in the page once.
+  function fill(marker, text) {
+    const place = made.indexOf(marker);
+    if (place < 0) throw new Error(`${files.page} has no ${marker}`);
+    if (made.indexOf(marker, place + 1) >= 0) throw new Error(`${files.page} names ${marker} more than once`);
+    made = made.slice(0, place) + text + made.slice(place + marker.length);
+  }
+  // The program last: its text may hold what looks like a marker.
+  fill("/*KOLVANTA_STYLE*/", style);
+  fill("/*KOLVANTA_NOSCRIPT*/", noscript);
+  fill("/*KOLVANTA_PARTS*/", parts);
+  fill("/*KOLVANTA_PROGRAM*/", program);
+  return made;
 }
-// The program last: its text may hold what looks like a marker.
-fill("/*KOLVANTA_STYLE*/", readFileSync(files.style, "utf8"));
-fill("/*KOLVANTA_NOSCRIPT*/", noscript);
-fill("/*KOLVANTA_PARTS*/", script(files.script));
-fill("/*KOLVANTA_PROGRAM*/", script(files.program));
-writeFileSync(files.output, made);
+
+// The elements of `html` with an id, by their id: where each lies in it.
+function placesById(html) {
+  const places = {};
+  (function find(node) {
+    const id = node.attrs && node.attrs.find((a) => a.name === "id");
+    if (id) places[id.value] = node.sourceCodeLocation;
+    for (const child of node.childNodes || []) find(child);
+    if (node.content) find(node.content);
+  })(parse(html, {sourceCodeLocationInfo: true}));
+  return places;
+}
+
+const SELF_HOLES = ["page-style", "page-parts", "page-program", "page-self"];
+const SELF_START = '<script type="application/json" id="page-self">';
+const SELF_END = "</script>\n";
+
+// `html` with page-self, whose text is `self`, put before its </body>.
+function putSelf(html, self) {
+  const end = html.lastIndexOf("</body>");
+  if (end < 0) throw new Error("make_page.mjs: the page has no </body>");
+  return html.slice(0, end) + SELF_START + self + SELF_END + html.slice(end);
+}
+
+// The text of the element with the id `id`, in `html`.
+function textOf(html, places, id) {
+  const place = places[id];
+  if (!place) throw new Error(`make_page.mjs: the page has no element with the id ${id}`);
+  return html.slice(place.startTag.endOffset, place.endTag.startOffset);
+}
+
+// page-self's text for the one file `disk`: its pieces, checked to give
+// back the one file with page-self in it.
+function selfOf(disk) {
+  const empty = putSelf(disk, "");
+  const places = placesById(empty);
+  const holes = SELF_HOLES.map((id, hole) => {
+    const place = places[id];
+    if (!place) throw new Error(`make_page.mjs: page.html has no element with the id ${id}`);
+    return {from: place.startTag.endOffset, to: place.endTag.startOffset, hole: hole};
+  }).sort((a, b) => a.from - b.from);
+  const pieces = [];
+  let at = 0;
+  for (const hole of holes) {
+    pieces.push(empty.slice(at, hole.from), hole.hole);
+    at = hole.to;
+  }
+  pieces.push(empty.slice(at));
+  // "<" escaped, so that nothing in it ends the script or reads as markup.
+  const self = JSON.stringify({pieces: pieces, holes: SELF_HOLES}).replace(/</g, "\\u003c");
+  const whole = putSelf(disk, self), wholePlaces = placesById(whole);
+  const again = pieces.map((piece) => typeof piece === "string" ? piece
+                                      : textOf(whole, wholePlaces, SELF_HOLES[piece])).join("");
+  // A browser reads a carriage return in an element's text as a line feed.
+  if (again !== whole || whole.includes("\r"))
+    throw new Error("make_page.mjs: page-self's pieces do not give the page back");
+  return self;
+}
+
+const disk = makePage(false);
+writeFileSync(files.output, putSelf(site ? makePage(true) : disk, selfOf(disk)));

@@ -35,6 +35,7 @@ import {traceNow} from "./trace.js";
 import "./sound.js";
 import "./explore.js";
 import {practiceCopy, sheetCopy, taskCopy} from "./practice.js";
+import "./package.js";
 import "./keep.js";
 import "./site.js";
 

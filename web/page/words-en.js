@@ -357,4 +357,14 @@ export default {
   "taskFault.sheetChecksum": "its checksum does not match: the link was changed or cut",
   "taskFault.notASheet": "it is not a worksheet",
   "taskFault.badScene": "its start scene cannot be read",
+  // The worksheet as a package for a learning platform (package.js).
+  packaging: "Package for a learning platform",
+  packagingIntro: "Download the worksheet as a SCORM package, and upload it to your school's " +
+                  "learning platform: each task done counts in its gradebook.",
+  sheetTitle: "The worksheet's title",
+  packageScorm12: "SCORM 1.2 package",
+  packageScorm2004: "SCORM 2004 package",
+  packageMade: "Downloaded {0}: upload it to the platform as a SCORM package.",
+  resumeOtherSheet: "The work kept from your last visit was for another worksheet: you start " +
+                    "this one afresh.",
 };

@@ -363,4 +363,14 @@ export default {
   "taskFault.sheetChecksum": "kontrolni zbroj se ne slaže: poveznica je izmijenjena ili odrezana",
   "taskFault.notASheet": "to nije radni list",
   "taskFault.badScene": "njegova početna scena ne može se pročitati",
+  // The worksheet as a package for a learning platform (package.js).
+  packaging: "Paket za sustav za učenje",
+  packagingIntro: "Preuzmite radni list kao SCORM paket i postavite ga u sustav za učenje " +
+                  "svoje škole: svaki riješen zadatak broji se u njegovu imeniku.",
+  sheetTitle: "Naslov radnog lista",
+  packageScorm12: "SCORM 1.2 paket",
+  packageScorm2004: "SCORM 2004 paket",
+  packageMade: "Preuzeto: {0}. Postavite ga u sustav kao SCORM paket.",
+  resumeOtherSheet: "Rad spremljen pri prošlom dolasku bio je za drugi radni list: ovaj " +
+                    "počinjete iznova.",
 };

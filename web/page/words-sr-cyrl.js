@@ -343,4 +343,14 @@ export default {
   "taskFault.sheetChecksum": "контролни збир се не слаже: веза је измењена или одсечена",
   "taskFault.notASheet": "то није радни лист",
   "taskFault.badScene": "његова почетна сцена не може да се прочита",
+  // The worksheet as a package for a learning platform (package.js).
+  packaging: "Пакет за платформу за учење",
+  packagingIntro: "Преузмите радни лист као SCORM пакет и поставите га на платформу за учење " +
+                  "своје школе: сваки урађен задатак броји се у њеном дневнику.",
+  sheetTitle: "Наслов радног листа",
+  packageScorm12: "SCORM 1.2 пакет",
+  packageScorm2004: "SCORM 2004 пакет",
+  packageMade: "Преузето: {0}. Поставите га на платформу као SCORM пакет.",
+  resumeOtherSheet: "Рад сачуван при прошлом доласку био је за други радни лист: овај почињете " +
+                    "изнова.",
 };

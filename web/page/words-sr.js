@@ -352,4 +352,14 @@ export default {
   "taskFault.sheetChecksum": "kontrolni zbir se ne slaže: veza je izmenjena ili odsečena",
   "taskFault.notASheet": "to nije radni list",
   "taskFault.badScene": "njegova početna scena ne može da se pročita",
+  // The worksheet as a package for a learning platform (package.js).
+  packaging: "Paket za platformu za učenje",
+  packagingIntro: "Preuzmite radni list kao SCORM paket i postavite ga na platformu za učenje " +
+                  "svoje škole: svaki urađen zadatak broji se u njenom dnevniku.",
+  sheetTitle: "Naslov radnog lista",
+  packageScorm12: "SCORM 1.2 paket",
+  packageScorm2004: "SCORM 2004 paket",
+  packageMade: "Preuzeto: {0}. Postavite ga na platformu kao SCORM paket.",
+  resumeOtherSheet: "Rad sačuvan pri prošlom dolasku bio je za drugi radni list: ovaj počinjete " +
+                    "iznova.",
 };

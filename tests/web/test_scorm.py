@@ -580,7 +580,7 @@ def check_both(p, base, packages):
             b.do_step(p, step)
         other = a.calls("otherCalls")
         calls = a.leave()
-        h.check(calls[0] == [names["init"], "", "true"] and not other and
+        h.check(calls[:1] == [[names["init"], "", "true"]] and not other and
                 sets(calls, names).get("cmi.interactions.0.id") == "task-vertex",
                 f"{package.label} on a platform with both APIs: its own {calls[:3]}, "
                 f"the other's {other}")

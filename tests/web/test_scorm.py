@@ -16,8 +16,9 @@ served from 127.0.0.1 and shown in headless Chromium.
   organization's and item's title, and the same page inside when it is made
   on the site (build-web/site, served on 127.0.0.1);
 - the zip's name made from the title: Cyrillic kept, a slash, quotes and
-  spaces each one "-", 200 characters cut to 60; docs/teachers.md says the
-  score rule as score.json does;
+  spaces each one "-", 200 characters cut to 60, no title the first task's
+  words; the manifest's description lists the tasks; docs/teachers.md says
+  the score rule as score.json does;
 - for each version, built and made, a whole attempt: Initialize("") first, the attempt
   incomplete, the worksheet's first task opened; that task done by typed
   values (an interaction "task-vertex", correct, the score 16 of 0 to 100,
@@ -229,9 +230,11 @@ def launch_of(href, parameters):
     return href + ("&" if "?" in href else "?") + parameters
 
 
-def check_package(path, build_dir, folder, version, title=None):
+def check_package(path, build_dir, folder, version, title=None, tasks=5):
     """The zip at `path`, checked and unpacked into `folder` with the
-    platform's pages; returns the SCO's launch, as a platform makes it."""
+    platform's pages; returns the SCO's launch, as a platform makes it.
+    `title`: the package was made by the page, of a worksheet with that
+    title and `tasks` tasks."""
     name = os.path.basename(path)
     h.check(os.path.isfile(path), f"no package {path}")
     with zipfile.ZipFile(path) as z:
@@ -269,8 +272,11 @@ def check_package(path, build_dir, folder, version, title=None):
     if title is not None:
         h.check(organization == title and item == title,
                 f"{name}: the titles {organization!r}, {item!r}, not {title!r}")
-    else:
-        h.check(RULE in description, f"{name}: the description does not say {RULE!r}")
+        h.check(f"{tasks} tasks that check themselves: 1. " in description and
+                f"; {tasks}. " in description, f"{name}: its tasks not listed: {description!r}")
+    rule = RULE if title is None or tasks == 5 else SCORE["said"]["sheet"].format(
+        max=SCORE["max"], mastery=SCORE["mastery"], count=tasks)
+    h.check(rule.lower() in description.lower(), f"{name}: the description does not say {rule!r}")
     if version == "1.2":
         h.check(at(f"//{n('item')}/{n('masteryscore')}") == MASTERY["1.2"],
                 f"{name}: the mastery score")
@@ -652,6 +658,12 @@ def make_packages(p, base_site, downloads, artifacts):
         p.js("document.getElementById('sheet-title').value = arguments[0];", title)
         got = os.path.basename(download(p, downloads, "#package-scorm12"))
         h.check(got == expected, f"the title {title!r} names the zip {got!r}, not {expected!r}")
+    # No title typed: the first task's words, which #sheet-title shows.
+    p.js("document.getElementById('sheet-title').value = '';")
+    first = p.js("return document.getElementById('sheet-title').placeholder;")
+    got = os.path.basename(download(p, downloads, "#package-scorm12"))
+    h.check(first and got == "kolvanta-" + "-".join(first.split()) + "-scorm12.zip",
+            f"no title typed: the zip {got!r}, the first task {first!r}")
     made = {}
     p.js("document.getElementById('sheet-title').value = arguments[0];", TITLES[0][0])
     for version, button in [("1.2", "#package-scorm12"), ("2004", "#package-scorm2004")]:

@@ -76,6 +76,10 @@ function taskWords(task) {
   return (task.say || "").trim() || task.goal || "";
 }
 
+function capital(text) {
+  return text.charAt(0).toUpperCase() + text.slice(1);
+}
+
 // The title the worksheet gets where she typed none: its first task's.
 export function defaultTitle(tasks) {
   var first = tasks.length ? firstOf(taskWords(tasks[0]).replace(/\s+/g, " "), NAME_MOST) : "";
@@ -119,7 +123,7 @@ export function manifestOf(version, sheet) {
   }).join("; ");
   var description = "Kolvanta, a 3-D geometry lesson: the worksheet \u201c" + title + "\u201d, " +
                     sheet.tasks.length + " tasks that check themselves: " + listed + ". " +
-                    scoreSaid(sheet.tasks.length, sheet.own) + ".";
+                    capital(scoreSaid(sheet.tasks.length, sheet.own)) + ".";
   var lang = (WORDS[language] || WORDS.en).lang;
   var filled = {
     "@IDENTIFIER@": "kolvanta-" + (sheet.checksum ? sheet.checksum + "-" : "") +

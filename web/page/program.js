@@ -15,7 +15,8 @@ export var frame = 0;     // frames drawn by the current run
 export var ended = false; // the current run has ended
 // What the program says of itself (kolvanta_facts, read once it runs): the
 // points' order, the default scene, the triangle's colours, the
-// coordinates' limit, the keys' step and turn, the scene reader's faults.
+// coordinates' limit, the keys' step and turn, the scene reader's faults,
+// the page's own worksheet's tasks in order.
 // (The picture's size comes as the program opens its window.) The page
 // keeps no copy of them. null until the first run has started.
 export var facts = null;

@@ -230,11 +230,12 @@ def launch_of(href, parameters):
     return href + ("&" if "?" in href else "?") + parameters
 
 
-def check_package(path, build_dir, folder, version, title=None, tasks=5):
+def check_package(path, build_dir, folder, version, title=None, tasks=5, own=True):
     """The zip at `path`, checked and unpacked into `folder` with the
     platform's pages; returns the SCO's launch, as a platform makes it.
     `title`: the package was made by the page, of a worksheet with that
-    title and `tasks` tasks."""
+    title and `tasks` tasks (`own`: the page's own, which travels in no
+    parameters)."""
     name = os.path.basename(path)
     h.check(os.path.isfile(path), f"no package {path}")
     with zipfile.ZipFile(path) as z:
@@ -274,7 +275,7 @@ def check_package(path, build_dir, folder, version, title=None, tasks=5):
                 f"{name}: the titles {organization!r}, {item!r}, not {title!r}")
         h.check(f"{tasks} tasks that check themselves: 1. " in description and
                 f"; {tasks}. " in description, f"{name}: its tasks not listed: {description!r}")
-    rule = RULE if title is None or tasks == 5 else SCORE["said"]["sheet"].format(
+    rule = RULE if own else SCORE["said"]["sheet"].format(
         max=SCORE["max"], mastery=SCORE["mastery"], count=tasks)
     h.check(rule.lower() in description.lower(), f"{name}: the description does not say {rule!r}")
     if version == "1.2":
@@ -290,7 +291,10 @@ def check_package(path, build_dir, folder, version, title=None, tasks=5):
         f.write(NEST)
     shutil.copy(os.path.join(build_dir, "node", "node_modules", "scorm-again", "dist",
                              "scorm-again.js"), folder)
-    return launch_of(href, at(f"//{n('item')}/@parameters"))
+    parameters = at(f"//{n('item')}/@parameters")
+    h.check(parameters.startswith("#tasks=") != own,
+            f"{name}: the worksheet in the item's parameters: {parameters!r}")
+    return launch_of(href, parameters)
 
 
 def check_rule_said():
@@ -627,6 +631,117 @@ TITLES = [
 ]
 
 
+# The teacher's two-task worksheet, made in the maker from the default
+# scene: each task's goal, the points that may move, her words, and the
+# steps that do it from its start scene.
+TEACHER_TASKS = [
+    {"goal": "piece", "move": "QR", "say": "Положите дуж у раван тако да сече троугао",
+     "steps": [("type", "Q", "y", "-4")]},
+    {"goal": "point", "move": "QR", "say": "Provucite duž kroz trougao",
+     "steps": [("type", "Q", "x", "0"), ("type", "Q", "y", "0"), ("type", "Q", "z", "4"),
+               ("type", "R", "z", "-4")]},
+]
+TEACHER_TITLE = "Продор кроз теме: 2/2"
+SHEET = "return window.Kolvanta.sheet;"
+TASK = "return window.Kolvanta.task;"
+
+
+def make_teacher_sheet(p):
+    """The two tasks made with "Make a task", and added to the worksheet."""
+    for task in TEACHER_TASKS:
+        click(p, f"[data-goal={task['goal']}]")
+        for name in "ABCQR":
+            pressed = p.js(f"return document.querySelector('[data-move={name}]')"
+                           ".getAttribute('aria-pressed') === 'true';")
+            if pressed != (name in task["move"]):
+                click(p, f"[data-move={name}]")
+        p.js("var s = document.getElementById('say'); s.value = arguments[0]; "
+             "s.dispatchEvent(new Event('input'));", task["say"])
+        click(p, "#add-task")
+    made = p.js("return document.querySelectorAll('#made li').length;")
+    h.check(made == len(TEACHER_TASKS), f"the maker holds {made} tasks")
+
+
+def teacher_step(p, a, names, label, index, calls_before):
+    """Task `index` of the teacher's worksheet done from its start scene:
+    its interaction, the score of its share; returns the calls then."""
+    task = p.js(TASK)
+    h.check(task and task["goal"] == TEACHER_TASKS[index]["goal"] and not task["done"],
+            f"{label}: the task open is not task {index + 1}: {task}")
+    for step in TEACHER_TASKS[index]["steps"]:
+        b.do_step(p, step)
+    sheet = p.js(SHEET)
+    h.check(sheet["done"][index], f"{label}: task {index + 1} not done: {sheet}")
+    calls = a.calls()
+    new = interactions_set(calls[calls_before:], names)
+    share = round(SCORE["max"] * sum(sheet["done"]) / len(TEACHER_TASKS))
+    h.check(any(i.get("id") == f"task-{index + 1}-{TEACHER_TASKS[index]['goal']}" and
+                i.get("type") == "performance" and i.get("result") == "correct"
+                for i in new.values()) and
+            sets(calls[calls_before:], names).get(names["raw"]) == str(share),
+            f"{label}: task {index + 1}'s interaction and score {share}: {calls[calls_before:]}")
+    return calls
+
+
+def check_teacher(p, base, package, other_state, artifacts):
+    """The teacher's worksheet on the platform: launched, its first task
+    done, the end; resumed, its second, passed with the whole score;
+    another worksheet's state, a fresh start and the notice."""
+    version, label = package.version, package.label
+    names = NAMES[version]
+    a = package.attempt(p, base, data=FIRST_PASSING[version])
+    calls = a.calls()
+    sheet = p.js(SHEET)
+    h.check(calls[:1] == [[names["init"], "", "true"]] and sheet and
+            [t["say"] for t in sheet["tasks"]] == [t["say"] for t in TEACHER_TASKS] and
+            not any(sheet["done"]), f"{label}: the worksheet at launch {sheet}, {calls[:1]}")
+    calls = teacher_step(p, a, names, label, 0, len(calls))
+    calls = a.leave()
+    kept = sets(calls, names).get("cmi.suspend_data", "")
+    h.check(kept.startswith("v=2;sheet=") and ";done=0;" in kept and
+            sets(calls, names).get(names["exit"]) == "suspend",
+            f"{label}: the state kept {kept!r}, {sets(calls, names)}")
+    check_end(calls, names, label)
+    earlier = [{k: v for k, v in i.items() if k in ("id", "type", "result")}
+               for _, i in sorted(interactions_set(calls, names).items())]
+    first = calls
+
+    a = package.attempt(p, base, data=resume_data(version, kept, earlier))
+    sheet = p.js(SHEET)
+    h.check(sheet["done"] == [True, False] and p.js(NOTICE) is None,
+            f"{label}: resumed {sheet}, {p.js(NOTICE)}")
+    ended = {"passed", "completed", "failed"}
+    early = [c for c in a.calls() if c[0] == names["set"] and c[2] in ended]
+    h.check(not early, f"{label}: the end's status before the last task: {early}")
+    teacher_step(p, a, names, label, 1, len(a.calls()))
+    calls = a.leave()
+    all_sets = sets(calls, names)
+    if version == "1.2":
+        h.check(all_sets.get(names["status"]) == "passed", f"1.2: the status: {all_sets}")
+    else:
+        h.check(all_sets.get(names["status"]) == "completed" and
+                all_sets.get("cmi.success_status") == "passed" and
+                all_sets.get(names["exit"]) == "normal", f"2004: the statuses: {all_sets}")
+    numbered = sorted(interactions_set(calls, names))
+    h.check(numbered == list(range(len(earlier), len(earlier) + len(numbered))),
+            f"{label}: resumed, the interactions numbered {numbered} after {len(earlier)}")
+    check_end(calls, names, label)
+    with open(os.path.join(artifacts, f"calls-{label}.txt"), "w") as f:
+        f.write("# the first attempt: task 1 done, then the end\n")
+        f.writelines(" ".join(repr(x) for x in c) + "\n" for c in first)
+        f.write("# resumed: task 2 done, then the end\n")
+        f.writelines(" ".join(repr(x) for x in c) + "\n" for c in calls)
+
+    # The page's own worksheet's state: another worksheet's.
+    a = package.attempt(p, base, data=resume_data(version, other_state))
+    sheet = p.js(SHEET)
+    h.check(not any(sheet["done"]) and "another worksheet" in (p.js(NOTICE) or ""),
+            f"{label}: another worksheet's state: {sheet}, {p.js(NOTICE)}")
+    kept = sets(a.leave(), names).get("cmi.suspend_data", "")
+    h.check(kept.startswith("v=2;sheet=") and kept.split(";")[1] != other_state.split(";")[1],
+            f"{label}: written back {kept!r}")
+
+
 def download(p, folder, button):
     """Clicks `button` and waits for the one file it downloads into
     `folder`; returns its path once moved into a folder of its own (so the
@@ -648,12 +763,15 @@ def download(p, folder, button):
 def make_packages(p, base_site, downloads, artifacts):
     """The packages that the page makes: from disk, their names from each
     title; the same page inside when made on the site. Returns {version:
-    zip} made from disk with the title TITLES[0]."""
+    zip} made from disk with the title TITLES[0], of the page's own
+    worksheet (the maker holding none), and of the teacher's (TEACHER_TITLE)."""
     p.driver.switch_to.default_content()
     p.wait_for(lambda s: s["frame"] >= 3, 60, "the page from disk")
     p.cdp("Page.setDownloadBehavior", behavior="allow", downloadPath=downloads)
-    h.check(not p.js("return document.getElementById('packaging').hidden;"),
-            "the packaging is hidden in the page from disk")
+    click(p, "#make")
+    h.check(not p.js("return document.getElementById('packaging').hidden;") and
+            p.js("return !!document.querySelector('#maker #packaging');"),
+            "the packaging is not in the maker of the page from disk")
     for title, expected in TITLES:
         p.js("document.getElementById('sheet-title').value = arguments[0];", title)
         got = os.path.basename(download(p, downloads, "#package-scorm12"))
@@ -671,6 +789,12 @@ def make_packages(p, base_site, downloads, artifacts):
         made[version] = shutil.copy(path, os.path.join(artifacts, f"made-{version}.zip"))
     said = p.js("return document.getElementById('package-said').textContent;")
     h.check(TITLES[0][1].replace("scorm12", "scorm2004") in said, f"#package-said: {said!r}")
+    make_teacher_sheet(p)
+    p.js("document.getElementById('sheet-title').value = arguments[0];", TEACHER_TITLE)
+    for version, button in [("1.2", "#package-scorm12"), ("2004", "#package-scorm2004")]:
+        path = download(p, downloads, button)
+        made["teacher-" + version] = shutil.copy(path, os.path.join(artifacts,
+                                                                    f"teacher-{version}.zip"))
     # On the site: the same one file inside, not the site's page.
     p.driver.get(f"{base_site}/index.html")
     p.wait_for(lambda s: s["frame"] >= 3, 60, "the page on the site")
@@ -701,17 +825,26 @@ def main(args):
     try:
         with b.Page(args.build_dir, args.artifacts) as p:
             made = make_packages(p, base_site, downloads, args.artifacts)
-            for version, path in made.items():
-                where = f"made-{version}"
+            teachers = []
+            for kind, path in made.items():
+                version = kind.split("-")[-1]
+                teacher = kind.startswith("teacher")
+                where = f"made-{kind}" if not teacher else kind
                 launch = check_package(path, args.build_dir, os.path.join(site, where), version,
-                                       title=TITLES[0][0])
+                                       title=TEACHER_TITLE if teacher else TITLES[0][0],
+                                       tasks=len(TEACHER_TASKS) if teacher else 5,
+                                       own=not teacher)
                 shutil.copy(os.path.join(site, where, "imsmanifest.xml"),
-                            os.path.join(args.artifacts, f"imsmanifest-made-{version}.xml"))
-                packages.append(Package(version, where, launch, f"made-{version}"))
+                            os.path.join(args.artifacts, f"imsmanifest-{where}.xml"))
+                (teachers if teacher else packages).append(Package(version, where, launch, where))
+            own_state = None
             for package in packages:
                 kept, earlier = check_attempt(p, base, package, args.artifacts)
                 check_resume(p, base, package, kept, earlier)
                 check_damaged(p, base, package, kept.split(";")[1])
+                own_state = kept
+            for package in teachers:
+                check_teacher(p, base, package, own_state, args.artifacts)
             for package in packages[:2]:
                 check_refusing(p, base, package)
             check_both(p, base, packages)

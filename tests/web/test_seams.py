@@ -31,7 +31,8 @@ BROWSER = {
     "HTMLInputElement", "HTMLSelectElement", "HTMLTextAreaElement", "HTMLButtonElement",
     "WebAssembly", "Object", "Array", "Promise", "Number", "String", "Math", "JSON", "NaN", "isFinite",
     "isNaN", "decodeURIComponent", "encodeURIComponent", "Error", "undefined",
-    "DOMParser", "TextEncoder", "btoa", "Blob", "URL", "URLSearchParams", "KolvantaProgram",
+    "DOMParser", "TextEncoder", "btoa", "Blob", "URL", "URLSearchParams", "MutationObserver",
+    "KolvantaProgram",
 }
 
 # Prints {file: [free names]} for the modules named in argv[1:].

@@ -25,7 +25,9 @@ import {language, t} from "./language.js";
 import {languageSet} from "./parts.js";
 import {onPlatform} from "./platform.js";
 import {MASTERY, MAX, scoreSaid} from "./score.js";
+import {taskName} from "./tasks.js";
 import {WORDS} from "./words.js";
+import {openSheet, sheetChecksum, sheetLinkPart, sheetTasks} from "./worksheet.js";
 import manifest12 from "../scorm/imsmanifest-12.xml";
 import manifest2004 from "../scorm/imsmanifest-2004.xml";
 
@@ -71,9 +73,10 @@ function firstOf(text, most) {
   return Array.from(text).slice(0, most).join("");
 }
 
-// A task as the description lists it: her words, or its goal.
+// A task as the description and the default title say it: her words, or
+// its goal in the page's language; the page's own, its words.
 function taskWords(task) {
-  return (task.say || "").trim() || task.goal || "";
+  return (task.words || task.say || "").trim() || task.goal || "";
 }
 
 function capital(text) {
@@ -114,8 +117,9 @@ export function packageName(title, version) {
   return "kolvanta-" + (kept ? kept + "-" : "") + VERSIONS[version].file + ".zip";
 }
 
-// The manifest for `version` of `sheet`: {title, tasks: [{goal, say}],
-// link: the worksheet's link part or "", checksum, own}.
+// The manifest for `version` of `sheet`: {title, tasks: [{goal, say,
+// words: as the page says the task}], link: the worksheet's link part or
+// "", checksum, own}.
 export function manifestOf(version, sheet) {
   var title = xmlText(firstOf(sheet.title.trim() || defaultTitle(sheet.tasks), TITLE_MOST));
   var listed = sheet.tasks.map(function(task, i) {
@@ -152,13 +156,25 @@ export function makePackage(version, sheet) {
   });
 }
 
-// The worksheet to package: the page's own five tasks, in the order of
-// their buttons, each said as the page says it.
+// The worksheet to package, as manifestOf takes it: the teacher's as the
+// maker holds it; where it holds none, the worksheet open if it is a
+// teacher's (a link's); else the page's own five tasks, which a package
+// opens by itself on a platform, with no link.
 function sheetNow() {
-  var tasks = Array.prototype.map.call(document.querySelectorAll("[data-task]"), function(b) {
-    return {goal: b.getAttribute("data-task"), say: t("task." + b.getAttribute("data-task"))};
+  var title = titleField.value, open = openSheet();
+  var tasks = sheetTasks();
+  if (!tasks.length && open && !open.own) tasks = open.tasks;
+  if (tasks.length) {
+    return {title: title, tasks: tasks.map(function(task, i) {
+      return {goal: task.goal, say: task.say, words: taskName(task, String(i + 1), false, true)};
+    }), link: sheetLinkPart(tasks), checksum: sheetChecksum(tasks), own: false};
+  }
+  var own = Array.prototype.map.call(document.querySelectorAll("[data-task]"), function(b) {
+    var id = b.getAttribute("data-task");
+    return {goal: id, say: "", words: t("task." + id)};
   });
-  return {title: titleField.value, tasks: tasks, link: "", checksum: "", own: true};
+  return {title: title, tasks: own, link: "", checksum: open && open.own ? open.checksum : "",
+          own: true};
 }
 
 // Hands the browser `bytes` to save as `name`.
@@ -188,6 +204,9 @@ function showPackaging() {
   packageSaid.textContent = made ? t(made.key, made.name) : "";
 }
 languageSet.add(showPackaging);
+// The maker's worksheet changed (its list, #made): the default title anew.
+new MutationObserver(showPackaging).observe(document.getElementById("made"),
+                                            {childList: true, subtree: true});
 
 document.getElementById("package-scorm12").addEventListener("click", function() {
   packageFor("1.2");

@@ -2,7 +2,9 @@
 // learning platform, made in the page itself, with no server and no
 // network: #package-scorm12 downloads a SCORM 1.2 zip, #package-scorm2004
 // a SCORM 2004 (4th edition) one, titled as #sheet-title says (where she
-// typed nothing, by the first task).
+// typed nothing, by the first task). The worksheet is the maker's as it
+// stands (worksheet.js); where the maker holds none, a teacher's worksheet
+// opened by a link, or else the page's own five tasks.
 //
 // Each zip holds imsmanifest.xml at its root and kolvanta.html, this very
 // page, byte for byte the one file (the build's page-self gives its text
@@ -90,8 +92,10 @@ export function defaultTitle(tasks) {
 }
 
 // Whether the character `c` (one code point) may stand in a file's name:
-// letters and digits of any script, "_" and "-"; not a space, a control, a
-// mark of punctuation or a sign, nor what a system reads in a path.
+// ASCII's letters, digits, "_" and "-", and beyond Latin-1's signs the
+// letters of every script; not a space, a control, a quote, a mark of
+// punctuation or a sign of the ranges below, nor anything that a system
+// reads in a path ("/", "\", ":", "*", "?", "<", ">", "|", ".").
 function nameCharacter(c) {
   if (/^[0-9A-Za-z_-]$/.test(c)) return true;
   var code = c.codePointAt(0);
@@ -107,8 +111,9 @@ function nameCharacter(c) {
 }
 
 // The zip's file name for `version` ("1.2" or "2004"): kolvanta-<title>-
-// scorm12.zip, the title's letters and digits kept (any script), every run
-// of anything else one "-", at most NAME_MOST characters of it.
+// scorm12.zip, the title (in Unicode's composed form) with what may stand
+// in a name kept, every run of anything else one "-", none at its ends, at
+// most NAME_MOST characters of it.
 export function packageName(title, version) {
   var kept = Array.from(title.normalize("NFC")).map(function(c) {
     return nameCharacter(c) ? c : "-";

@@ -90,8 +90,8 @@ TEST(ResumeText, TenTasksFit) {
 TEST(ResumeText, TextsThatDoNotRead) {
     const std::string head = "v=2;sheet=k3x9q0;";
     const std::string good = head + "done=0;right=1;asked=2;scene=p=Q";
-    const std::string longScene = head + "done=;right=0;asked=0;scene=" +
-                                  std::string(4096 - 45, '&');
+    const std::string longScene =
+        head + "done=;right=0;asked=0;scene=" + std::string(4096 - 45, '&');
     const struct {
         std::string text;
         Fault fault;
@@ -167,9 +167,9 @@ TEST(ResumeText, WorksheetsBeyondTheLimits) {
         sheet.checksum = "k3x9q0";
         sheet.count = count;
         State state = Untouched();
-        EXPECT_EQ(ReadResume("v=2;sheet=k3x9q0;done=;right=0;asked=0;scene=", Defaults(), sheet,
-                             &state),
-                  Fault::BadTasks)
+        EXPECT_EQ(
+            ReadResume("v=2;sheet=k3x9q0;done=;right=0;asked=0;scene=", Defaults(), sheet, &state),
+            Fault::BadTasks)
             << count;
         EXPECT_EQ(state.done, 0x10u) << count;
     }

@@ -59,7 +59,6 @@ greeted by the first name that the platform gives.
 """
 
 import functools
-import glob
 import http.server
 import json
 import os
@@ -418,6 +417,26 @@ def check_end(calls, names, label):
     h.check(not named, f"{label}: the learner's name sent to the platform: {named}")
 
 
+def check_passed(calls, version, label, earlier):
+    """The end of a resumed attempt that did every task: passed (2004:
+    completed, passed, exit "normal"); its interactions numbered after the
+    `earlier` ones, none written over; then check_end's."""
+    names = NAMES[version]
+    all_sets = sets(calls, names)
+    if version == "1.2":
+        h.check(all_sets.get(names["status"]) == "passed", f"1.2: the status: {all_sets}")
+    else:
+        h.check(all_sets.get(names["status"]) == "completed" and
+                all_sets.get("cmi.success_status") == "passed" and
+                all_sets.get(names["exit"]) == "normal", f"2004: the statuses: {all_sets}")
+    numbered = sorted(interactions_set(calls, names))
+    h.check(numbered and numbered[0] == len(earlier) and
+            numbered == list(range(len(earlier), len(earlier) + len(numbered))),
+            f"{label}: the resumed attempt's interactions are numbered {numbered}, "
+            f"after {len(earlier)} earlier")
+    check_end(calls, names, label)
+
+
 def check_attempt(p, base, package, artifacts):
     version, label = package.version, package.label
     names = NAMES[version]
@@ -523,20 +542,7 @@ def check_resume(p, base, package, kept, earlier):
     raws = [int(c[2]) for c in calls if c[0] == names["set"] and c[1] == names["raw"]]
     h.check(max(raws) == SCORE["max"] and raws[-1] == SCORE["max"],
             f"{label}: the scores told: {raws}")
-    all_sets = sets(calls, names)
-    if version == "1.2":
-        h.check(all_sets.get(names["status"]) == "passed", f"1.2: the status: {all_sets}")
-    else:
-        h.check(all_sets.get(names["status"]) == "completed" and
-                all_sets.get("cmi.success_status") == "passed" and
-                all_sets.get(names["exit"]) == "normal", f"2004: the statuses: {all_sets}")
-    # Numbered after the interactions of the first attempt, none written over.
-    numbered = sorted(interactions_set(calls, names))
-    h.check(numbered and numbered[0] == len(earlier) and
-            numbered == list(range(len(earlier), len(earlier) + len(numbered))),
-            f"{label}: the resumed attempt's interactions are numbered {numbered}, "
-            f"after {len(earlier)} earlier")
-    check_end(calls, names, label)
+    check_passed(calls, version, label, earlier)
 
 
 def check_damaged(p, base, package, sheet):
@@ -715,17 +721,7 @@ def check_teacher(p, base, package, other_state, artifacts):
     h.check(not early, f"{label}: the end's status before the last task: {early}")
     teacher_step(p, a, names, label, 1, len(a.calls()))
     calls = a.leave()
-    all_sets = sets(calls, names)
-    if version == "1.2":
-        h.check(all_sets.get(names["status"]) == "passed", f"1.2: the status: {all_sets}")
-    else:
-        h.check(all_sets.get(names["status"]) == "completed" and
-                all_sets.get("cmi.success_status") == "passed" and
-                all_sets.get(names["exit"]) == "normal", f"2004: the statuses: {all_sets}")
-    numbered = sorted(interactions_set(calls, names))
-    h.check(numbered == list(range(len(earlier), len(earlier) + len(numbered))),
-            f"{label}: resumed, the interactions numbered {numbered} after {len(earlier)}")
-    check_end(calls, names, label)
+    check_passed(calls, version, label, earlier)
     with open(os.path.join(artifacts, f"calls-{label}.txt"), "w") as f:
         f.write("# the first attempt: task 1 done, then the end\n")
         f.writelines(" ".join(repr(x) for x in c) + "\n" for c in first)

@@ -265,7 +265,8 @@ def check_package(path, build_dir, folder, version, title=None, tasks=5, own=Tru
             href == f"kolvanta.html?scorm={version}" and
             at(f"//{n('resource')}/{n('file')}/@href") == "kolvanta.html",
             f"{name}: the SCO is not launched by kolvanta.html with its version: {href!r}")
-    organization, item = at(f"//{n('organization')}/{n('title')}"), at(f"//{n('item')}/{n('title')}")
+    organization = at(f"//{n('organization')}/{n('title')}")
+    item = at(f"//{n('item')}/{n('title')}")
     description = at(f"//{n('description')}")
     h.check(organization and item and "3-D geometry" in description,
             f"{name}: a title or description")

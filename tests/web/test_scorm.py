@@ -43,6 +43,13 @@ served from 127.0.0.1 and shown in headless Chromium.
 - damaged or foreign suspend data: a fresh start, #platform-notice says so,
   and the state written back at the end reads (nothing damaged); another
   worksheet's state: a fresh start and the notice that says so;
+- a teacher's two-task worksheet made in the maker (#make, [data-goal],
+  [data-move], #say, #add-task) and packaged in both versions: the
+  worksheet in the item's parameters; on the platform each task done with
+  its interaction (task-1-piece) and its equal share of the score, the
+  end; resumed, the second task, passed with the whole score; the page's
+  own worksheet's state refused as another worksheet's (calls-teacher-1.2.txt,
+  calls-teacher-2004.txt, imsmanifest-teacher-1.2.xml, ...-2004.xml);
 - a platform that offers both API objects: each package speaks its own
   version, the other object hears nothing; a launch that names no version
   speaks 2004;

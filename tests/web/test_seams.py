@@ -31,7 +31,7 @@ BROWSER = {
     "HTMLInputElement", "HTMLSelectElement", "HTMLTextAreaElement", "HTMLButtonElement",
     "WebAssembly", "Object", "Array", "Promise", "Number", "String", "Math", "JSON", "NaN", "isFinite",
     "isNaN", "decodeURIComponent", "encodeURIComponent", "Error", "undefined",
-    "DOMParser", "TextEncoder", "btoa", "Blob", "URL", "URLSearchParams", "MutationObserver",
+    "DOMParser", "TextEncoder", "btoa", "Blob", "URL", "URLSearchParams", "Infinity",
     "KolvantaProgram",
 }
 

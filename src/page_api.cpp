@@ -42,6 +42,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -287,17 +288,20 @@ resumetext::State resumed;
 } // namespace
 
 // Reads `text` (UTF-8) as the state a platform kept (resume_text.h) for
-// the worksheet open, of `count` tasks with the checksum `checksum`, over
-// the scene as it stands. When the whole text reads, its scene is the
+// the worksheet open, of `count` tasks with the checksum `checksum` (`own`
+// nonzero: the page's own, OwnTasks, whose states of the first form read
+// too), over the scene as it stands. When the whole text reads, its scene is the
 // program's, as kolvanta_open_scene leaves it, and kolvanta_resumed gives
 // its counts; returns 0 then. Otherwise the resumetext::Fault (6: another
 // worksheet's), and nothing changes: neither the scene nor the counts.
 extern "C" EMSCRIPTEN_KEEPALIVE int kolvanta_read_resume(const char* text, const char* checksum,
-                                                         int count) {
+                                                         int count, int own) {
     resumetext::State state;
     resumetext::Sheet sheet;
     sheet.checksum = checksum;
     sheet.count = count;
+    if (own)
+        sheet.names.assign(std::begin(OwnTasks), std::end(OwnTasks));
     const resumetext::Fault fault = resumetext::ReadResume(text, CurrentScene(), sheet, &state);
     if (fault != resumetext::Fault::None)
         return static_cast<int>(fault);

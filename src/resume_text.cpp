@@ -74,6 +74,32 @@ bool ReadTasks(const std::string& value, int count, unsigned* done) {
     return true;
 }
 
+// Names of `names` joined by ",", each once, in the order of `names`: the
+// done tasks of a state of the first form.
+bool ReadNames(const std::string& value, const std::vector<std::string>& names, unsigned* done) {
+    unsigned bits = 0;
+    std::size_t next = 0; // the first name that may still come
+    std::size_t start = 0;
+    while (start < value.size()) {
+        std::size_t end = value.find(',', start);
+        if (end == std::string::npos)
+            end = value.size();
+        else if (end + 1 == value.size())
+            return false; // a trailing comma
+        const std::string name = value.substr(start, end - start);
+        std::size_t i = next;
+        while (i < names.size() && names[i] != name)
+            i++;
+        if (i == names.size())
+            return false;
+        bits |= 1u << i;
+        next = i + 1;
+        start = end + 1;
+    }
+    *done = bits;
+    return true;
+}
+
 } // namespace
 
 Fault ReadResume(const std::string& text, const scenetext::Scene& defaults, const Sheet& sheet,
@@ -82,15 +108,20 @@ Fault ReadResume(const std::string& text, const scenetext::Scene& defaults, cons
         return Fault::TooLong;
     std::size_t at = 0;
     std::string version, checksum, tasks, right, asked, scene;
-    if (!Part(text, "v=", false, &at, &version) || version != "2" ||
-        !Part(text, "sheet=", false, &at, &checksum) || !IsChecksum(checksum) ||
+    if (!Part(text, "v=", false, &at, &version) || (version != "1" && version != "2") ||
+        (version == "2" &&
+         (!Part(text, "sheet=", false, &at, &checksum) || !IsChecksum(checksum))) ||
         !Part(text, "done=", false, &at, &tasks) || !Part(text, "right=", false, &at, &right) ||
         !Part(text, "asked=", false, &at, &asked) || !Part(text, "scene=", true, &at, &scene))
         return Fault::NotAState;
-    if (checksum != sheet.checksum)
+    const bool first = version == "1";
+    if (first ? sheet.names.empty() : checksum != sheet.checksum)
         return Fault::OtherSheet;
     State read;
-    if (sheet.count < 1 || sheet.count > TaskLimit || !ReadTasks(tasks, sheet.count, &read.done))
+    if (sheet.count < 1 || sheet.count > TaskLimit ||
+        (first && sheet.names.size() != static_cast<std::size_t>(sheet.count)) ||
+        !(first ? ReadNames(tasks, sheet.names, &read.done)
+                : ReadTasks(tasks, sheet.count, &read.done)))
         return Fault::BadTasks;
     if (!ReadCount(right, &read.right) || !ReadCount(asked, &read.asked) || read.right > read.asked)
         return Fault::BadCount;

@@ -10,14 +10,19 @@
 // (scene_text.h). ReadResume is the only reader of that text and keeps the
 // scene reader's rules: it refuses anything that is not exactly of that
 // form, within its limits, and gives a whole state or none. A state of
-// another worksheet than the one open is refused as such. It needs nothing
-// of the browser.
+// another worksheet than the one open is refused as such. The first form,
+//     v=1;done=vertex,along;right=2;asked=3;scene=...
+// kept by the packages of the page's own worksheet before worksheets had
+// checksums, names that worksheet's tasks done by their names; it still
+// reads where that worksheet is open, so that an attempt survives a new
+// package. It needs nothing of the browser.
 #ifndef KOLVANTA_RESUME_TEXT_H
 #define KOLVANTA_RESUME_TEXT_H
 
 #include "scene_text.h"
 
 #include <string>
+#include <vector>
 
 namespace resumetext {
 
@@ -39,6 +44,9 @@ constexpr int CountLimit = 9999;
 struct Sheet {
     std::string checksum; // its checksum, as the state names it
     int count = 0;        // its tasks, 1..TaskLimit
+    // The names of its tasks, in its order, by which a state of the first
+    // form names them: the page's own worksheet's; none for any other.
+    std::vector<std::string> names;
 };
 
 struct State {
@@ -52,11 +60,13 @@ struct State {
 enum class Fault {
     None = 0,
     TooLong = 1,   // more than Limit characters
-    NotAState = 2, // not "v=2;sheet=...;done=...;right=...;asked=...;scene=..." in that order
-    BadTasks = 3,  // done names a position twice, out of order, or beyond the worksheet
+    NotAState = 2, // not "v=2;sheet=...;done=...;right=...;asked=...;scene=..." in that order,
+                   // nor "v=1;done=...;right=...;asked=...;scene=..."
+    BadTasks = 3,  // done names a task twice, out of order, or beyond the worksheet
     BadCount = 4,  // right or asked not a count, or right more than asked
     BadScene = 5,  // the scene does not read (ReadScene)
-    OtherSheet = 6 // a state of another worksheet than `sheet`
+    OtherSheet = 6 // a state of another worksheet than `sheet` (of the first form: `sheet`
+                   // has no names)
 };
 
 // Reads a state: exactly the six parts above, joined by ";", each once in
@@ -68,6 +78,8 @@ enum class Fault {
 // it. Returns Fault::None and the state in *state when the whole text
 // reads; otherwise the fault, and *state as it was: never half a state.
 // A `sheet` of no tasks or more than TaskLimit reads no state (BadTasks).
+// A state of the first form has no sheet part, and its done lists names of
+// sheet.names joined by ",", each once, in their order.
 Fault ReadResume(const std::string& text, const scenetext::Scene& defaults, const Sheet& sheet,
                  State* state);
 

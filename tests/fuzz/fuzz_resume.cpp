@@ -1,8 +1,10 @@
 // fuzz_resume.cpp: libFuzzer's target for the reader of the state a
 // platform keeps (ReadResume, src/resume_text.h): any text, over a state
 // that no text gives, for a worksheet whose count of tasks the text's
-// length chooses (0 to TaskLimit + 1, those beyond the limits too). A
-// state that reads is of that worksheet and within every limit; a text
+// length chooses (0 to TaskLimit + 1, those beyond the limits too); a
+// worksheet of five is the page's own, whose tasks have names, so that
+// states of the first form read too. A state that reads is of that
+// worksheet and within every limit; a text
 // that does not leaves the state as it was: never half a state.
 #include "fuzz_readers.h"
 #include "resume_text.h"
@@ -16,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     resumetext::Sheet sheet;
     sheet.checksum = "k3x9q0";
     sheet.count = static_cast<int>(size % (resumetext::TaskLimit + 2));
+    if (sheet.count == 5)
+        sheet.names = {"vertex", "plane", "along", "miss", "ends"};
     resumetext::State before;
     before.done = 1u << 31;
     before.right = -1;
@@ -28,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Promise(text.size() <= resumetext::Limit, "a state longer than the limit read");
         Promise(sheet.count >= 1 && sheet.count <= resumetext::TaskLimit,
                 "a state of a worksheet beyond the limits read");
-        Promise(text.compare(0, 17, "v=2;sheet=k3x9q0;") == 0, "another worksheet's state read");
+        Promise(text.compare(0, 17, "v=2;sheet=k3x9q0;") == 0 ||
+                    (!sheet.names.empty() && text.compare(0, 4, "v=1;") == 0),
+                "another worksheet's state read");
         Promise(state.done < (1u << sheet.count), "a task done that there is not");
         Promise(state.right >= 0 && state.right <= state.asked &&
                     state.asked <= resumetext::CountLimit,

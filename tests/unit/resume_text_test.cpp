@@ -98,11 +98,10 @@ TEST(ResumeText, TextsThatDoNotRead) {
     } cases[] = {
         // One character over the limit, though every part would read.
         {longScene + "&", Fault::TooLong},
-        // Not of the form: foreign data, another version (today's v=1 too),
-        // parts missing, out of order, twice, or with more after them.
+        // Not of the form: foreign data, another version, parts missing,
+        // out of order, twice, or with more after them.
         {"", Fault::NotAState},
         {"{\"done\":[1,2]}", Fault::NotAState},
-        {"v=1;done=vertex;right=0;asked=0;scene=", Fault::NotAState},
         {"v=3;sheet=k3x9q0;done=;right=0;asked=0;scene=", Fault::NotAState},
         {"v=02;sheet=k3x9q0;done=;right=0;asked=0;scene=", Fault::NotAState},
         {"v=2;done=;right=0;asked=0;scene=", Fault::NotAState},
@@ -157,6 +156,48 @@ TEST(ResumeText, TextsThatDoNotRead) {
         EXPECT_EQ(state.right, 7) << c.text;
         EXPECT_EQ(state.asked, 8) << c.text;
         EXPECT_EQ(state.scene.turnX, 33) << c.text;
+    }
+}
+
+// The page's own worksheet, as its packages kept its state before
+// worksheets had checksums: its tasks by their names.
+resumetext::Sheet OwnSheet() {
+    resumetext::Sheet sheet;
+    sheet.checksum = "k3x9q0";
+    sheet.count = 5;
+    sheet.names = {"vertex", "plane", "along", "miss", "ends"};
+    return sheet;
+}
+
+// A state of the first form reads where the page's own worksheet is open,
+// its tasks named in that worksheet's order, and nowhere else.
+TEST(ResumeText, StatesOfTheFirstForm) {
+    const struct {
+        std::string text;
+        bool own; // of the page's own worksheet
+        Fault fault;
+        unsigned done;
+    } cases[] = {
+        {"v=1;done=vertex,along;right=2;asked=3;scene=Q=1.5,0,0&p=Q", true, Fault::None, 0x5},
+        {"v=1;done=;right=0;asked=0;scene=", true, Fault::None, 0},
+        {"v=1;done=vertex,plane,along,miss,ends;right=0;asked=0;scene=", true, Fault::None, 0x1f},
+        {"v=1;done=vertex,along;right=2;asked=3;scene=", false, Fault::OtherSheet, 0x10},
+        {"v=1;done=along,vertex;right=0;asked=0;scene=", true, Fault::BadTasks, 0x10},
+        {"v=1;done=vertex,vertex;right=0;asked=0;scene=", true, Fault::BadTasks, 0x10},
+        {"v=1;done=0;right=0;asked=0;scene=", true, Fault::BadTasks, 0x10},
+        {"v=1;done=vertex,;right=0;asked=0;scene=", true, Fault::BadTasks, 0x10},
+        {"v=1;sheet=k3x9q0;done=;right=0;asked=0;scene=", true, Fault::NotAState, 0x10},
+        {"v=3;done=;right=0;asked=0;scene=", true, Fault::NotAState, 0x10},
+        {"v=1;done=;right=3;asked=2;scene=", true, Fault::BadCount, 0x10},
+    };
+    for (const auto& c : cases) {
+        State state = Untouched();
+        EXPECT_EQ(ReadResume(c.text, Defaults(), c.own ? OwnSheet() : SixTasks(), &state), c.fault)
+            << c.text;
+        EXPECT_EQ(state.done, c.done) << c.text;
+        if (c.fault == Fault::None) {
+            EXPECT_EQ(state.asked, c.text.find("asked=3") != std::string::npos ? 3 : 0) << c.text;
+        }
     }
 }
 

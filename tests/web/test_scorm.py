@@ -561,7 +561,7 @@ def check_damaged(p, base, package, sheet):
     fresh = f"v=2;{sheet};done=;right=0;asked=0;scene=A="
     cases = [(f"v=2;{sheet};done=0;right=5;asked=2;scene=", "could not be read"),
              ("{\"lesson\":\"other\"}", "could not be read"),
-             ("v=1;done=vertex;right=0;asked=0;scene=", "could not be read"),
+             ("v=1;done=nosuch;right=0;asked=0;scene=", "could not be read"),
              (f"v=2;{sheet};done=0;right=0;asked=0;scene=Q=1e999,0,0", "could not be read"),
              ("v=2;sheet=zz9;done=0,1;right=1;asked=1;scene=", "another worksheet")]
     for data, notice in cases:
@@ -572,6 +572,16 @@ def check_damaged(p, base, package, sheet):
         h.check(notice in (p.js(NOTICE) or ""), f"{label}, {data!r}: notice {p.js(NOTICE)}")
         kept = sets(a.leave(), names).get("cmi.suspend_data", "")
         h.check(kept.startswith(fresh), f"{label}, damaged {data!r}: written back {kept!r}")
+    # A state that the page's own worksheet kept before worksheets had
+    # checksums resumes, and is written back in today's form.
+    old = "v=1;done=vertex,along;right=1;asked=2;scene=p=Q"
+    a = package.attempt(p, base, data=resume_data(version, old))
+    state = p.js(PRACTICE)
+    h.check(state["doneTasks"] == ["vertex", "along"] and state["asked"] == 2 and
+            not p.js(NOTICE), f"{label}, {old!r}: {state}, notice {p.js(NOTICE)!r}")
+    kept = sets(a.leave(), names).get("cmi.suspend_data", "")
+    h.check(kept.startswith(f"v=2;{sheet};done=0,2;right=1;asked=2;scene="),
+            f"{label}, {old!r}: written back {kept!r}")
 
 
 def check_refusing(p, base, package):

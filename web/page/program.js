@@ -142,17 +142,19 @@ export function openText(text) {
 
 // Hands the program the state a learning platform kept
 // (kolvanta_read_resume, src/resume_text.h) for the worksheet open, of
-// `count` tasks with the checksum `checksum`, before its main runs: when
+// `count` tasks with the checksum `checksum` (`own`: the page's own
+// worksheet, whose states kept before worksheets had checksums read too),
+// before its main runs: when
 // the whole text reads, its scene is the program's and the result is
 // {done: [positions of the tasks done, in increasing order], right,
 // asked}; otherwise {fault, otherSheet: it was another worksheet's}, and
 // nothing has changed.
-export function readResume(text, checksum, count) {
+export function readResume(text, checksum, count, own) {
   var size = run.lengthBytesUTF8(text) + 1, at = run._malloc(size);
   run.stringToUTF8(text, at, size);
   var sumSize = run.lengthBytesUTF8(checksum) + 1, sumAt = run._malloc(sumSize);
   run.stringToUTF8(checksum, sumAt, sumSize);
-  var fault = run._kolvanta_read_resume(at, sumAt, count);
+  var fault = run._kolvanta_read_resume(at, sumAt, count, own ? 1 : 0);
   run._free(at);
   run._free(sumAt);
   if (fault) return {fault: fault, otherSheet: fault === RESUME_OTHER_SHEET};

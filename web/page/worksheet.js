@@ -239,7 +239,7 @@ factsRead.add(function() {
   if (open && doneRead !== null) readDone(doneRead);
   var text = open ? resumeText() : "";
   if (text) {
-    var kept = readResume(text, open.checksum, open.ids.length);
+    var kept = readResume(text, open.checksum, open.ids.length, open.own);
     if (kept.fault) {
       resumeRefused(kept.otherSheet);
     } else {

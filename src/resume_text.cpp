@@ -49,29 +49,41 @@ bool IsChecksum(const std::string& value) {
     return true;
 }
 
-// Positions joined by ",", each greater than the one before and less than
-// `count` (at most TaskLimit, so one digit each).
-bool ReadTasks(const std::string& value, int count, unsigned* done) {
-    unsigned bits = 0;
-    int next = 0; // the first position that may still come
+// Calls take(item) for each item of `value` joined by ",", none of them
+// empty (so no trailing comma), while it returns true; true when every
+// item was taken, and for no item at all.
+template <typename Take>
+bool EachItem(const std::string& value, Take take) {
     std::size_t start = 0;
     while (start < value.size()) {
         std::size_t end = value.find(',', start);
         if (end == std::string::npos)
             end = value.size();
-        else if (end + 1 == value.size())
-            return false; // a trailing comma
-        if (end - start != 1 || value[start] < '0' || value[start] > '9')
+        if (end == start || end + 1 == value.size() || !take(value.substr(start, end - start)))
             return false;
-        const int position = value[start] - '0';
+        start = end + 1;
+    }
+    return true;
+}
+
+// Positions joined by ",", each greater than the one before and less than
+// `count` (at most TaskLimit, so one digit each).
+bool ReadTasks(const std::string& value, int count, unsigned* done) {
+    unsigned bits = 0;
+    int next = 0; // the first position that may still come
+    const bool read = EachItem(value, [&](const std::string& item) {
+        if (item.size() != 1 || item[0] < '0' || item[0] > '9')
+            return false;
+        const int position = item[0] - '0';
         if (position < next || position >= count)
             return false;
         bits |= 1u << position;
         next = position + 1;
-        start = end + 1;
-    }
-    *done = bits;
-    return true;
+        return true;
+    });
+    if (read)
+        *done = bits;
+    return read;
 }
 
 // Names of `names` joined by ",", each once, in the order of `names`: the
@@ -79,25 +91,19 @@ bool ReadTasks(const std::string& value, int count, unsigned* done) {
 bool ReadNames(const std::string& value, const std::vector<std::string>& names, unsigned* done) {
     unsigned bits = 0;
     std::size_t next = 0; // the first name that may still come
-    std::size_t start = 0;
-    while (start < value.size()) {
-        std::size_t end = value.find(',', start);
-        if (end == std::string::npos)
-            end = value.size();
-        else if (end + 1 == value.size())
-            return false; // a trailing comma
-        const std::string name = value.substr(start, end - start);
+    const bool read = EachItem(value, [&](const std::string& item) {
         std::size_t i = next;
-        while (i < names.size() && names[i] != name)
+        while (i < names.size() && names[i] != item)
             i++;
         if (i == names.size())
             return false;
         bits |= 1u << i;
         next = i + 1;
-        start = end + 1;
-    }
-    *done = bits;
-    return true;
+        return true;
+    });
+    if (read)
+        *done = bits;
+    return read;
 }
 
 } // namespace

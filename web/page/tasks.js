@@ -37,31 +37,19 @@ import {facts, lockPoints, project, readTask, running} from "./program.js";
 import {askGuess, lastGuess, onChecked} from "./guess.js";
 import {linkPart, scene, showScene} from "./scene.js";
 import {changeScene} from "./undo.js";
-import {working} from "./why.js";
+import {crossingOf, working} from "./why.js";
 import {cut} from "./format.js";
 
 var ALONG_TOLERANCE = 0.005; // of the picture's side: how short the segment looks, seen along it
 var EDGES = ["AB", "BC", "CA"];  // the order of the working's edges
 
-// Where the line QR crosses the plane, against the triangle, from the
-// edges' sides (they never disagree inside the closed triangle): "inside"
-// strictly, "edge-AB" (BC, CA) on that edge between its vertices,
-// "vertex-A" (B, C) at that vertex, "outside", or null where the line does
-// not cross the plane.
+// Where the line QR crosses the plane, against the triangle (why.js,
+// crossingOf): "inside" strictly, "edge-AB" (BC, CA) on that edge between
+// its vertices, "vertex-A" (B, C) at that vertex, "outside", or null where
+// the line does not cross the plane.
 function crossingPlace(w) {
-  if (!w.edges) return null;
-  var e = w.edges;
-  var nonZero = e.filter(function(v) { return v !== 0; });
-  if (nonZero.some(function(v) { return v !== nonZero[0]; })) return "outside";
-  if (nonZero.length === 3) return "inside";
-  if (nonZero.length === 2) return "edge-" + EDGES[e.indexOf(0)];
-  if (nonZero.length === 1) {
-    var zero = [0, 1, 2].filter(function(i) { return e[i] === 0; });
-    return "vertex-" + EDGES[zero[0]].split("").filter(function(v) {
-      return EDGES[zero[1]].indexOf(v) >= 0;
-    })[0];
-  }
-  return null;
+  var crossing = crossingOf(w.edges);
+  return !crossing ? null : crossing.at ? crossing.place + "-" + crossing.at : crossing.place;
 }
 
 // The point met, exactly a vertex of the scene: that vertex's letter, or "".

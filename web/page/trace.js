@@ -19,7 +19,7 @@
 
 import {projectAnywhere} from "./program.js";
 import {scene} from "./scene.js";
-import {working} from "./why.js";
+import {crossingOf, working} from "./why.js";
 
 export var TRACE_SECONDS = 2;  // the trace's length, from Q to R
 var TRACE_POINTS = 41;         // points along it, both ends included (every 50 ms)
@@ -31,15 +31,6 @@ var REACH = 10;                // scene units: the distance at which the pitch i
 export function pitchOf(distance) {
   var d = Math.max(-REACH, Math.min(REACH, distance));
   return LOW_HZ * Math.pow(HIGH_HZ / LOW_HZ, (d + REACH) / (2 * REACH));
-}
-
-// Where a crossing lies against the triangle, from the sides of the edges'
-// lines on which the line QR passes (working.edges): outside where two
-// differ, else inside where none is 0, on an edge where one is, at a
-// vertex where two are.
-export function crossingPlace(edges) {
-  if (edges.indexOf(1) >= 0 && edges.indexOf(-1) >= 0) return "outside";
-  return ["inside", "edge", "vertex"][edges.filter(function(s) { return s === 0; }).length];
 }
 
 function along(q, r, u) {
@@ -91,7 +82,7 @@ export function traceNow() {
     });
   }
   var crossing = turn === null ? null
-                               : {time: turn * TRACE_SECONDS, place: crossingPlace(w.edges)};
+                               : {time: turn * TRACE_SECONDS, place: crossingOf(w.edges).place};
   var piece = null;
   if (plane && signs[0] === 0 && signs[1] === 0 && w.kind > 0) {
     var times = w.ends.map(function(e) { return fractionOf(e, s.Q, s.R) * TRACE_SECONDS; });

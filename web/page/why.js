@@ -162,13 +162,26 @@ function equation(n, d) {
 // edges' lines on which the line QR passes (working.edges): inside where
 // no two differ, on an edge where one of them is 0, at a vertex where two
 // are.
-function whereCrossing(edges) {
-  var plus = edges.indexOf(1) >= 0, minus = edges.indexOf(-1) >= 0;
-  if (plus && minus) return t("whereOutside");
+// Where the line QR crosses the plane against the triangle, from the sides
+// of the edges' lines AB, BC and CA on which it passes (the working's
+// edges, which never disagree inside the closed triangle): {place:
+// "outside" where two differ, else "inside" where none is 0, "edge" where
+// one is, "vertex" where two are; at: that edge ("AB", "BC", "CA") or
+// vertex ("A", "B", "C"), else ""}, or null where it does not cross it.
+export function crossingOf(edges) {
+  if (!edges) return null;
+  if (edges.indexOf(1) >= 0 && edges.indexOf(-1) >= 0) return {place: "outside", at: ""};
   var zeros = [0, 1, 2].filter(function(i) { return edges[i] === 0; });
-  if (zeros.length === 0) return t("whereInside");
-  if (zeros.length === 1) return t("whereEdge", WHY_EDGES[zeros[0]]);
-  return t("whereVertex", WHY_VERTEX[zeros[0] + zeros[1]]);
+  if (zeros.length === 0) return {place: "inside", at: ""};
+  if (zeros.length === 1) return {place: "edge", at: WHY_EDGES[zeros[0]]};
+  return {place: "vertex", at: WHY_VERTEX[zeros[0] + zeros[1]]};
+}
+
+var WHERE_WORDS = {outside: "whereOutside", inside: "whereInside", edge: "whereEdge",
+                   vertex: "whereVertex"};
+function whereCrossing(edges) {
+  var crossing = crossingOf(edges);
+  return t(WHERE_WORDS[crossing.place], crossing.at);
 }
 
 // The working's steps, in words of the page's language.

@@ -12,6 +12,15 @@ Wine reports its errors, and only those (WINEDEBUG), on the standard error
 of the program it runs, as lines like "0024:err:module:import_dll ...":
 MESSAGE matches them, for Program's runtime_lines. Only the processes of
 this prefix are ever ended, through its own wineserver.
+
+Debian's wine64 runs without Wine's preloader: its loader sits at a fixed
+address just below the 2 GiB that Windows keeps for the shared user data
+(0x7ffe0000), and the kernel puts its heap at a random place above the
+loader, within a gigabyte. Where that heap covers the shared user data,
+Wine cannot start ("failed to map the shared user data: c0000018"), and
+a start now and then fails by chance. So every Wine process runs with the
+address space unrandomized (setarch -R): its heap then starts right after
+the loader, the same at every start.
 """
 
 import os
@@ -51,7 +60,7 @@ class Wine:
 
     def command(self, exe, *args):
         """The command line that runs a Windows program."""
-        return [self.wine64, exe, *args]
+        return ["setarch", "-R", self.wine64, exe, *args]
 
     def __enter__(self):
         self.prefix = tempfile.mkdtemp(prefix="kolvanta-wine-")
@@ -64,7 +73,7 @@ class Wine:
         env = self.env()
         env.pop("DISPLAY", None)
         try:
-            subprocess.run([self.wine64, "wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
+            subprocess.run(self.command("wineboot", "--init"), env=env, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300,
                            check=True)
             self.end_processes()
